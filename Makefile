@@ -104,7 +104,7 @@ screenshots: build
 
 # The solver lab on berlin52: 2000 generations, 3 seeds, the convergence plot
 # for the README.
-DATA ?= ../shared/data
+DATA ?= data/tsplib
 .PHONY: lab-example
 lab-example: build
 	$(BUILD)/quenpath-lab $(DATA)/berlin52.tsp --generations 2000 --seeds 3 \

@@ -93,7 +93,7 @@ class LabTool : public ::testing::Test {
   fs::path Data(const std::string& name) {
     fs::path path = fs::path(QP_LAB_DATA) / name;
     EXPECT_TRUE(fs::exists(path)) << "reference data missing: " << path
-                                  << " (shared/data must lie beside the repository)";
+                                  << " (data/tsplib in the repository)";
     return path;
   }
 
