@@ -24,23 +24,33 @@ uint32_t Mix(uint32_t a, uint32_t b, float t) {
 
 }  // namespace
 
-Image DrawHouseIcon() {
-  Canvas c(HOUSE_SIZE, HOUSE_SIZE);
+void DrawHouse(Canvas& c, float x, float y, float scale) {
   const uint32_t roof = 0xFFD8492E;
   const uint32_t roofShade = 0xFF9C2C1A;
   const uint32_t wall = 0xFFF4E8CC;
   const uint32_t wallShade = 0xFFD9C8A2;
   const uint32_t door = 0xFF7A4A26;
   const uint32_t window = 0xFFFFD04A;
+  // Shapes are given on the 24-pixel grid of the map's house.
+  auto at = [&](float px, float py) { return Point{x + px * scale, y + py * scale}; };
+  auto rect = [&](float x1, float y1, float x2, float y2, uint32_t colour) {
+    const Point a = at(x1, y1), b = at(x2, y2);
+    c.FillRect(a.x, a.y, b.x, b.y, colour);
+  };
 
-  c.FillRect(16, 3, 19, 9, roofShade);  // chimney, behind the roof
-  c.FillRect(4, 11, 20, 23, wall);
-  c.FillRect(4, 21.5f, 20, 23, wallShade);  // a footing line grounds it
-  c.FillPolygon({{12, 2}, {23.5f, 12.5f}, {0.5f, 12.5f}}, roof);
-  c.FillPolygon({{0.5f, 12.5f}, {23.5f, 12.5f}, {22.4f, 13.5f}, {1.6f, 13.5f}}, roofShade);
-  c.FillRect(10, 16, 14, 23, door);
-  c.FillRect(5.5f, 15, 8.5f, 18, window);
-  c.FillRect(15.5f, 15, 18.5f, 18, window);
+  rect(16, 3, 19, 9, roofShade);  // chimney, behind the roof
+  rect(4, 11, 20, 23, wall);
+  rect(4, 21.5f, 20, 23, wallShade);  // a footing line grounds it
+  c.FillPolygon({at(12, 2), at(23.5f, 12.5f), at(0.5f, 12.5f)}, roof);
+  c.FillPolygon({at(0.5f, 12.5f), at(23.5f, 12.5f), at(22.4f, 13.5f), at(1.6f, 13.5f)}, roofShade);
+  rect(10, 16, 14, 23, door);
+  rect(5.5f, 15, 8.5f, 18, window);
+  rect(15.5f, 15, 18.5f, 18, window);
+}
+
+Image DrawHouseIcon() {
+  Canvas c(HOUSE_SIZE, HOUSE_SIZE);
+  DrawHouse(c, 0, 0, 1);
   Image icon = c.ToImage();
   BleedColour(&icon);
   return icon;

@@ -4,12 +4,17 @@
 
 #include <string>
 
+#include "tools/canvas.h"
 #include "tools/image.h"
 #include "tools/typeface.h"
 
 constexpr int HOUSE_SIZE = 24;  // square; the program's hot spot is (12, 14)
 constexpr int LOGO_WIDTH = 377;
 constexpr int LOGO_HEIGHT = 166;
+
+// Paints the house with its 24-pixel grid's top-left corner at (x, y), every
+// length multiplied by `scale`: the map's house at 1, the desktop icon larger.
+void DrawHouse(Canvas& c, float x, float y, float scale);
 
 // A small house, roof and walls, opaque where it is the house and
 // transparent around it; its body is centred on the hot spot.
