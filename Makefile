@@ -110,5 +110,17 @@ lab-example: build
 	$(BUILD)/quenpath-lab $(DATA)/berlin52.tsp --generations 2000 --seeds 3 \
 	  --opt $(DATA)/berlin52.opt.tour --plot docs/convergence-berlin52.svg
 
+# Installs QuenPath under PREFIX (DESTDIR is honoured): the program and
+# Graphics.paq in PREFIX/lib/quenpath with a link in PREFIX/bin, the tools in
+# PREFIX/bin, the menu entry, icon, metadata and manual pages in PREFIX/share.
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, $(BUILD)/quenpath_<version>_<arch>.deb (README: Install).
+package: build
+	cmake --build $(BUILD) --target package
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

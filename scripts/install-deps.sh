@@ -19,6 +19,9 @@ PACKAGES=(
   python3
   # the real-window end-to-end test and the memory check
   xvfb xauth xdotool imagemagick x11-utils valgrind
+  # make package and its test: dependencies from the linked libraries, lintian,
+  # the desktop-entry and AppStream validators, the test's window closer (Xlib)
+  dpkg-dev lintian desktop-file-utils appstream libx11-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/config.h"
@@ -48,6 +49,19 @@ bool WritePng(const std::string& path, std::vector<uint32_t> pixels, int width, 
   return ok;
 }
 
+// The directory to read Graphics.paq from: beside the runner in the build
+// tree (empty: the backend's default), or, installed, where the program and
+// its pack live relative to the runner's bin folder (QP_INSTALLED_PACK_DIR).
+std::string PackDirectory() {
+  char* base = SDL_GetBasePath();
+  const std::filesystem::path dir = base ? base : "";
+  SDL_free(base);
+  std::error_code ec;
+  if (dir.empty() || std::filesystem::exists(dir / PACK_FILE, ec)) return "";
+  const std::filesystem::path installed = (dir / QP_INSTALLED_PACK_DIR).lexically_normal();
+  return std::filesystem::exists(installed / PACK_FILE, ec) ? installed.string() : "";
+}
+
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << text;
@@ -71,6 +85,7 @@ class Runner {
   ScriptOutcome Run() {
     active_ = this;
     backend::ResetControls();
+    backend::SetResourceDirectory(PackDirectory());
     backend::SetVideoDriver("offscreen");
     backend::SetRendererChoice(backend::RendererChoice::Software);
     backend::SetFrameCapture(true);
