@@ -39,7 +39,7 @@ cleanup() {
 trap cleanup EXIT
 
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli Xvfb \
-  xdotool xdpyinfo import convert identify; do
+  xdotool xdpyinfo xprop import convert identify; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
@@ -137,6 +137,10 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 WX=$X
 WY=$Y
 say "window \"$TITLE\" up"
+# Docks and task bars match the window to the menu entry by its class.
+WM_CLASS=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP")
+xprop -id "$WID" WM_CLASS | grep -q "\"$WM_CLASS\"\$" ||
+  fail "the window's class ($(xprop -id "$WID" WM_CLASS)) is not StartupWMClass=$WM_CLASS"
 
 # Pixels of the window's rectangle W x H at (X0, Y0) that are not black.
 lit() { # x0 y0 w h
