@@ -7,6 +7,9 @@
 #include <string>
 
 #include "gfx/engine.h"
+#include "scene/object.h"
+#include "solver/genome.h"
+#include "util/named_list.h"
 
 // ---- Frame update -----------------------------------------------------------
 
@@ -17,6 +20,12 @@ void HandleCandidatePanel(float mx, float my);
 bool HandleSystemPanel(float mx, float my);
 // Fades the start-up logo and the credits with it.
 void UpdateLogoFade();
+// After Evolve, Reset or Clear, which replace candidates once this frame's
+// labels are made: measures the tours as the drawing does and lists the
+// population again, so the list drawn this frame is whole and shows real
+// lengths. Only lengths and labels change: the drawing still measures the
+// same lengths and marks the best, and the next step ranks by them.
+void RelistCandidates();
 
 // The link areas along the bottom of the map (open intervals): the maker's
 // page on the left, the engine maker's on the right. Shared by the click
@@ -30,6 +39,14 @@ bool InHelpLabel(float mx, float my);
 // Draws every candidate's tour, stores each closed tour's length in its entry
 // and marks the shortest candidate best.
 void DrawTours();
+// Stores every candidate's closed tour length as DrawTours would, without
+// drawing and without touching `best`; with fewer than two houses nothing.
+void MeasureTours();
+// Walks a closed tour over the houses (gene k names position k of the list),
+// drawing each segment in `colour` when `draw` is set, and returns its
+// length, rounded to single precision after each segment.
+float WalkTour(const NamedList<TARN_OBJECT>& houses, const QUEN_DATA& genes, bool draw,
+               uint32_t colour);
 // A line through the engine, if there is one.
 void DrawLine(hgeEngine* engine, uint32_t colour, float x1, float y1, float x2, float y2, float z);
 // Euclidean distance: differences in single precision, the root in double.

@@ -77,6 +77,22 @@ double PointDistance(float x1, float y1, float x2, float y2) {
   return std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
 }
 
+float WalkTour(const NamedList<TARN_OBJECT>& houses, const QUEN_DATA& genes, bool draw,
+               uint32_t colour) {
+  const int n = houses.Count();
+  float length = 0.0f;
+  for (int j = 0; j < n; ++j) {
+    // Genes name houses by position; one that names none (a stale tour)
+    // adds no segment rather than reading past the list.
+    const TARN_OBJECT* a = houses.Object(genes.GetGene(j));
+    const TARN_OBJECT* b = houses.Object(genes.GetGene((j + 1) % n));
+    if (!a || !b) continue;
+    if (draw) DrawLine(Engine, colour, a->x, a->y, b->x, b->y, 0.0f);
+    length = static_cast<float>(length + PointDistance(a->x, a->y, b->x, b->y));
+  }
+  return length;
+}
+
 void DrawTours() {
   if (!MainScene) return;
   NamedList<TARN_OBJECT>* houses = MainScene->CollectObjectsToList("qbuilding", false, nullptr);
@@ -96,16 +112,7 @@ void DrawTours() {
       } else if (World.highlighted) {
         drawn = false;  // another candidate's tour is shown alone
       }
-      float length = 0.0f;
-      for (int j = 0; j < n; ++j) {
-        // Genes name houses by position; one that names none (a stale tour)
-        // adds no segment rather than reading past the list.
-        const TARN_OBJECT* a = houses->Object(entry->genes.GetGene(j));
-        const TARN_OBJECT* b = houses->Object(entry->genes.GetGene((j + 1) % n));
-        if (!a || !b) continue;
-        if (drawn) DrawLine(Engine, colour, a->x, a->y, b->x, b->y, 0.0f);
-        length = static_cast<float>(length + PointDistance(a->x, a->y, b->x, b->y));
-      }
+      const float length = WalkTour(*houses, entry->genes, drawn, colour);
       entry->length = length;
       entry->best = 0;
       // Ties go to the later candidate in result order.
@@ -117,6 +124,20 @@ void DrawTours() {
     if (shortest >= 0) {
       TARN_OBJECT* object = MainScene->GetResult(shortest);
       if (object && object->owner) static_cast<QPATHDATA*>(object->owner)->best = 1;
+    }
+  }
+  delete houses;
+}
+
+void MeasureTours() {
+  if (!MainScene) return;
+  NamedList<TARN_OBJECT>* houses = MainScene->CollectObjectsToList("qbuilding", false, nullptr);
+  if (houses && houses->Count() >= 2) {
+    const int m = MainScene->CollectObjects("qpath", false, nullptr);
+    for (int i = 0; i < m; ++i) {
+      TARN_OBJECT* object = MainScene->GetResult(i);
+      QPATHDATA* entry = object ? static_cast<QPATHDATA*>(object->owner) : nullptr;
+      if (entry) entry->length = WalkTour(*houses, entry->genes, false, 0);
     }
   }
   delete houses;

@@ -10,6 +10,7 @@
 #include "app/link.h"
 #include "app/program.h"
 #include "solver/evolution.h"
+#include "solver/labels.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ bool InHelpLabel(float mx, float my) {
   return my > LINK_STRIP_TOP && centre - HELP_HALF_WIDTH < mx && mx < centre + HELP_HALF_WIDTH;
 }
 
+void RelistCandidates() {
+  MeasureTours();
+  UpdatePathLabels();
+}
+
 void HandleCandidatePanel(float mx, float my) {
   if (!CandidatePanel.visible) return;
   World.highlighted = nullptr;
@@ -77,10 +83,13 @@ bool HandleSystemPanel(float mx, float my) {
   if (name == "Button1") {  // Clear
     ClearAll();
     CreatePaths(&World);
+    RelistCandidates();
   } else if (name == "Button2") {  // Reset
     ResetPaths();
+    RelistCandidates();
   } else if (name == "Button3") {  // Find path
     Evolve(&World);
+    RelistCandidates();
   } else if (name == "4") {  // Ouit
     return true;
   }
@@ -123,6 +132,7 @@ bool FrameUpdate() {
 
   if (Engine->Input_GetKeyState(KEY_F) && Accepting()) {
     Evolve(&World);
+    RelistCandidates();
     NextInputTime = FrameClock + INPUT_DELAY / 3;
   }
   const bool left = Engine->Input_GetKeyState(KEY_LBUTTON);

@@ -52,3 +52,12 @@ void UpdatePathLabel(QPATHDATA* entry, int row) {
   part->text = text;
   part->UpdateSize();
 }
+
+void UpdatePathLabels() {
+  if (!MainScene) return;
+  const int m = MainScene->CollectObjects("qpath", false, nullptr);
+  for (int i = 0; i < m; ++i) {
+    TARN_OBJECT* object = MainScene->GetResult(i);
+    if (object && object->owner) UpdatePathLabel(static_cast<QPATHDATA*>(object->owner), i);
+  }
+}

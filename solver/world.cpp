@@ -174,10 +174,5 @@ void EditBuildings(QPATH* world, float x, float y, bool leftAddsHouses) {
       NextInputTime = FrameClock + INPUT_DELAY * 0.5f;
     }
   }
-  // The labels follow the scene's order of the candidates, newest first.
-  const int m = MainScene->CollectObjects("qpath", false, nullptr);
-  for (int i = 0; i < m; ++i) {
-    TARN_OBJECT* object = MainScene->GetResult(i);
-    if (object && object->owner) UpdatePathLabel(static_cast<QPATHDATA*>(object->owner), i);
-  }
+  UpdatePathLabels();
 }

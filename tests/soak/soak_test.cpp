@@ -301,12 +301,12 @@ void TakeSnapshot(Snapshot& s) {
 class InvariantChecker {
  public:
   // Checks after a frame; returns what is wrong, or "" when all holds.
-  // `labelsComplete`: no candidate can have been made since the frame's
-  // label refresh, so every candidate must have its label. The checks of
+  // Every candidate has its label after every frame, also after the frames
+  // in which a step, Reset or Clear replaced candidates. The checks of
   // the objects and entries (ownership, tours, spacing) run whenever the
   // scene's objects changed and on every `full` frame; the labels and the
   // highlight every frame; the scene's three indexes on `full` frames.
-  std::string Check(bool labelsComplete, bool full) {
+  std::string Check(bool full) {
     signature.clear();
     const NamedList<TARN_OBJECT>& byId = MainScene->ObjectsById();
     for (int i = 0; i < byId.Count(); ++i) {
@@ -332,7 +332,7 @@ class InvariantChecker {
         std::find(s.candidates.begin(), s.candidates.end(), World.highlighted) ==
             s.candidates.end())
       e = "highlighted is not a live candidate";
-    if (e.empty()) e = CheckLabels(s, labelsComplete);
+    if (e.empty()) e = CheckLabels(s);
     return e;
   }
   // Houses seen by the last check.
@@ -409,9 +409,8 @@ class InvariantChecker {
   }
 
   // Labels are named by the candidate's id: none without a candidate, none
-  // twice, and (when no candidate can be newer than the label refresh) one
-  // for every candidate.
-  std::string CheckLabels(const Snapshot& s, bool labelsComplete) {
+  // twice, one for every candidate.
+  std::string CheckLabels(const Snapshot& s) {
     ids.clear();
     for (const TARN_OBJECT* object : s.candidates)
       ids.push_back({static_cast<const QPATHDATA*>(object->owner)->id, 0});
@@ -430,9 +429,8 @@ class InvariantChecker {
         return "a label without a candidate: " + name;
       if (++it->second > 1) return "two labels for candidate " + name;
     }
-    if (labelsComplete)
-      for (const auto& [id, labels] : ids)
-        if (labels == 0) return Say("candidate %d has no label after the label refresh", id);
+    for (const auto& [id, labels] : ids)
+      if (labels == 0) return Say("candidate %d has no label", id);
     return "";
   }
 
@@ -559,9 +557,6 @@ TEST_F(SoakTest, RandomInputKeepsEveryInvariant) {
 
   for (long frame = 0; frame < frames; ++frame) {
     input.Next(fake);
-    const bool accepting = NextInputTime < FrameClock;
-    const bool mayRebuildAfterLabels =
-        accepting && (fake.held.count(KEY_F) || fake.frameKey == KEY_LBUTTON);
     const float clockBefore = FrameClock;
     if (fake.delta > 0.1f) ++reach.lateFrames;
     fake.ClearDrawing();
@@ -577,7 +572,7 @@ TEST_F(SoakTest, RandomInputKeepsEveryInvariant) {
       continue;
     }
 
-    const std::string problem = checker.Check(!mayRebuildAfterLabels, frame % fullEvery == 0);
+    const std::string problem = checker.Check(frame % fullEvery == 0);
     if (!problem.empty()) {
       FAIL() << "seed " << seed << " frame " << frame << ": " << problem;
     }
