@@ -21,8 +21,12 @@ extern const float INPUT_DELAY;
 
 inline constexpr char PROGRAM_NAME[] = "QuenPath";
 inline constexpr char SITE_NAME[] = "Pelmora";
-// The left link label is SITE_NAME formatted into the maker's host name.
+// SITE_NAME formatted into the maker's host name, for the credits and the
+// logo.
 inline constexpr char SITE_HOST_FORMAT[] = "www.%s.org";
+// SITE_NAME formatted into the left link label. In the small font it spans
+// the label's fixed underline, 5..117.
+inline constexpr char SITE_LINK_FORMAT[] = "Visit www.%s.org";
 inline constexpr char SITE_URL[] = "https://www.pelmora.org/";
 inline constexpr char ENGINE_SITE_URL[] = "http://hge.relishgames.com/";
 inline constexpr char PACK_FILE[] = "Graphics.paq";

@@ -59,7 +59,8 @@ inline constexpr uint32_t TOUR_HIGHLIGHT_COLOUR = 0xFFFFFF00;
 inline constexpr uint32_t TOUR_FAINT_COLOUR = 0x10FFFF00;
 
 // Texts of the overlays.
-std::string SiteHostLabel();  // the left link label
+std::string SiteHostName();   // the maker's host name, as the credits name it
+std::string SiteLinkLabel();  // the left link label
 inline constexpr char ENGINE_LINK_LABEL[] = "HGE Relish Games";
 inline constexpr char HELP_LABEL[] = "Help & Credits";
 inline constexpr char HELP_TEXT[] =

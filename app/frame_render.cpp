@@ -63,8 +63,12 @@ std::string CreditsText() {
   return Format(CreditsFormat().c_str(), SITE_NAME);
 }
 
-std::string SiteHostLabel() {
+std::string SiteHostName() {
   return Format(SITE_HOST_FORMAT, SITE_NAME);
+}
+
+std::string SiteLinkLabel() {
+  return Format(SITE_LINK_FORMAT, SITE_NAME);
 }
 
 void DrawLine(hgeEngine* engine, uint32_t colour, float x1, float y1, float x2, float y2, float z) {
@@ -159,7 +163,7 @@ bool FrameRender() {
   const bool help = over && InHelpLabel(mx, my);
   if (SmallFont) {
     SmallFont->SetTextColor(over && InLeftLink(mx, my) ? YELLOW : WHITE);
-    SmallFont->DrawFormatted(5, LABEL_Y, TEXT_LEFT, SITE_HOST_FORMAT, SITE_NAME);
+    SmallFont->DrawFormatted(5, LABEL_Y, TEXT_LEFT, SITE_LINK_FORMAT, SITE_NAME);
     DrawLine(Engine, WHITE, 5, UNDERLINE_Y, 117, UNDERLINE_Y, 0);
 
     SmallFont->SetTextColor(over && InRightLink(mx, my) ? YELLOW : WHITE);

@@ -86,7 +86,8 @@ grab() { # x0 y0 w h
 #   yellow  tour lines (yellow of any strength: red = green, no blue)
 #   cyan    the shortest candidate's label (no red, green = blue)
 #   grey    the light grey of the help text
-#   white   a SYSTEM button under the pointer
+#   white   a SYSTEM button under the pointer: grey brighter than its
+#           half-transparent white at rest can draw (at most 128)
 count() { # x0 y0 w h kind
   grab "$1" "$2" "$3" "$4" || return 1
   convert "$SHOT" -alpha off -depth 8 -format %c histogram:info:- |
@@ -96,7 +97,7 @@ count() { # x0 y0 w h kind
       if (kind == "yellow") ok = (b == 0 && r == g && r > 0)
       if (kind == "cyan") ok = (r == 0 && g == b && g > 60)
       if (kind == "grey") ok = (r > 150 && r == g && g == b)
-      if (kind == "white") ok = (r > 240 && g > 240 && b > 240)
+      if (kind == "white") ok = (r > 160 && r == g && g == b)
       if (ok) s += n
     } END { print s + 0 }'
 }

@@ -9,8 +9,9 @@ PACKAGES=(
   build-essential cmake pkg-config git
   # the SDL2 backend: window, input, drawing, PNG decoding, the resource pack
   libsdl2-dev libsdl2-image-dev libzip-dev
-  # the asset generator renders its glyph sheets from DejaVu Sans
-  libfreetype-dev fonts-dejavu-core
+  # the asset generator renders its glyph sheets from DejaVu Sans and (the
+  # small font) DejaVu Sans Condensed
+  libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   # tests, benchmarks, tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   # sanitizers and fuzzing

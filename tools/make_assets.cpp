@@ -2,7 +2,7 @@
 // descriptions), the house icon and the logo into <out>/graphics/, the
 // layout the resource pack uses.
 //
-//   qp_make_assets REGULAR.ttf BOLD.ttf OUT_DIR
+//   qp_make_assets REGULAR.ttf BOLD.ttf CONDENSED.ttf OUT_DIR
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +18,11 @@
 namespace {
 
 // Pixels per em. The small font serves every label: its line must stay
-// under the 16 px the candidate labels stand apart.
+// under the 16 px the candidate labels stand apart, and it is set in the
+// condensed face so that "HGE Relish Games" and the left link label span
+// their fixed underlines (90 and 112 px). It keeps the face's own spacing:
+// the descriptions hold whole pixels, and one more per glyph would make
+// "HGE Relish Games" 16 px wider.
 constexpr float BIG_FONT_SIZE = 22.0f;
 constexpr float SMALL_FONT_SIZE = 11.0f;
 // The widest candidate label the side panel has to hold.
@@ -64,12 +68,12 @@ bool MakeFont(const std::string& ttf, float size, const std::filesystem::path& d
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: qp_make_assets REGULAR.ttf BOLD.ttf OUT_DIR\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: qp_make_assets REGULAR.ttf BOLD.ttf CONDENSED.ttf OUT_DIR\n");
     return 2;
   }
-  const std::string regular = argv[1], bold = argv[2];
-  const std::filesystem::path dir = std::filesystem::path(argv[3]) / "graphics";
+  const std::string regular = argv[1], bold = argv[2], condensed = argv[3];
+  const std::filesystem::path dir = std::filesystem::path(argv[4]) / "graphics";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -79,7 +83,7 @@ int main(int argc, char** argv) {
   }
 
   if (!MakeFont(regular, BIG_FONT_SIZE, dir, "font")) return 1;
-  if (!MakeFont(regular, SMALL_FONT_SIZE, dir, "fontsmall")) return 1;
+  if (!MakeFont(condensed, SMALL_FONT_SIZE, dir, "fontsmall")) return 1;
 
   if (!WritePng(dir / "building.png", DrawHouseIcon())) return 1;
 

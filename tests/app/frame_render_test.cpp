@@ -198,9 +198,9 @@ TEST_F(FrameRenderTest, DrawsTheFrameInOrder) {
     EXPECT_EQ(fake.lines[i].colour, expected[i].colour) << i;
   }
   // Labels: left-aligned at 5, right-aligned at 955, centred on 480.
-  const std::string host = SiteHostLabel();
-  EXPECT_EQ(host, "www.Pelmora.org");
-  std::optional<DrawnGlyph> left = FindText(SmallFont, host);
+  const std::string site = SiteLinkLabel();
+  EXPECT_EQ(site, "Visit www.Pelmora.org");
+  std::optional<DrawnGlyph> left = FindText(SmallFont, site);
   std::optional<DrawnGlyph> right = FindText(SmallFont, "HGE Relish Games");
   std::optional<DrawnGlyph> help = FindText(SmallFont, "Help & Credits");
   ASSERT_TRUE(left && right && help);
@@ -242,7 +242,7 @@ TEST_F(FrameRenderTest, LabelsTurnYellowInsideTheirStrictAreas) {
     fake.mouseOver = c.over;
     fake.ClearDrawing();
     FrameRender();
-    EXPECT_EQ(ColourOf(SiteHostLabel()), c.left) << c.x << "," << c.y;
+    EXPECT_EQ(ColourOf(SiteLinkLabel()), c.left) << c.x << "," << c.y;
     EXPECT_EQ(ColourOf("HGE Relish Games"), c.right) << c.x << "," << c.y;
     EXPECT_EQ(ColourOf("Help & Credits"), c.help) << c.x << "," << c.y;
   }
@@ -314,7 +314,8 @@ TEST(Credits, SixLinesWithOnePlaceholder) {
   EXPECT_TRUE(lines[4].empty());
   EXPECT_NE(lines[2].find("HGE"), std::string::npos);
   EXPECT_NE(lines[2].find("Relish Games"), std::string::npos);
-  EXPECT_NE(lines[3].find(SiteHostLabel()), std::string::npos);
+  EXPECT_NE(lines[3].find(SiteHostName()), std::string::npos);
+  EXPECT_EQ(SiteHostName(), "www.Pelmora.org");
   EXPECT_NE(lines[5].find(SITE_NAME), std::string::npos);
 }
 

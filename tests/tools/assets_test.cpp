@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/frame.h"
 #include "app/password.h"
 #include "gfx/font.h"
 #include "tests/support/engine_test.h"
@@ -196,6 +197,97 @@ TEST_F(BuiltPackTest, WidestCandidateLabelFitsThePanel) {
   }
   EXPECT_GT(width, 0);
   EXPECT_LE(width, LABEL_ROOM);
+}
+
+// Where a text set in a font description lands when its pen starts at x:
+// the pen's span (what the program's MeasureLine gives) and the span of the
+// columns that carry ink.
+struct TextSpan {
+  float penStart = 0, penEnd = 0;
+  int inkStart = 0, inkEnd = 0;  // inkEnd one past the last inked column
+  bool ink = false;
+};
+
+TextSpan SetText(const Description& d, const Image& sheet, const std::string& text, float x) {
+  TextSpan span;
+  span.penStart = x;
+  float pen = x;
+  for (unsigned char byte : text) {
+    const auto found = d.cells.find(byte);
+    if (found == d.cells.end()) continue;
+    const Cell& c = found->second;
+    pen += c.pre;
+    for (int col = 0; col < c.w; ++col) {
+      bool inked = false;
+      for (int row = 0; row < c.h && !inked; ++row) inked = sheet.At(c.x + col, c.y + row).a > 0;
+      if (!inked) continue;
+      const int at = static_cast<int>(pen) + col;
+      if (!span.ink) span.inkStart = at;
+      span.inkEnd = at + 1;
+      span.ink = true;
+    }
+    pen += c.w + c.post;
+  }
+  span.penEnd = pen;
+  return span;
+}
+
+// The link labels' underlines are fixed: 5..117 under the maker's link,
+// set left-aligned at 5, and 865..955 under the engine maker's, set
+// right-aligned at 955. Both the pen's span and the ink meet them within
+// 3 px.
+TEST_F(BuiltPackTest, LinkLabelsMeetTheirUnderlines) {
+  const Description d = Parse(Bytes("graphics\\fontsmall.fnt"));
+  const Image sheet = Decode("graphics\\" + d.bitmap);
+  ASSERT_GT(sheet.width, 0);
+  struct Case {
+    std::string text;
+    float anchor;
+    bool rightAligned;
+    float underlineStart, underlineEnd;
+  } cases[] = {{SiteLinkLabel(), 5, false, 5, 117}, {ENGINE_LINK_LABEL, 955, true, 865, 955}};
+  constexpr float SLACK = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const float width = SetText(d, sheet, c.text, 0).penEnd;
+    const TextSpan span = SetText(d, sheet, c.text, c.rightAligned ? c.anchor - width : c.anchor);
+    ASSERT_TRUE(span.ink);
+    std::printf("%s: pen %g..%g, ink %d..%d, underline %g..%g\n", c.text.c_str(), span.penStart,
+                span.penEnd, span.inkStart, span.inkEnd, c.underlineStart, c.underlineEnd);
+    EXPECT_NEAR(span.penStart, c.underlineStart, SLACK);
+    EXPECT_NEAR(span.penEnd, c.underlineEnd, SLACK);
+    EXPECT_NEAR(span.inkStart, c.underlineStart, SLACK);
+    EXPECT_NEAR(span.inkEnd, c.underlineEnd, SLACK);
+  }
+}
+
+// The other texts in the small font keep within the room they are given:
+// the help label inside its hover area, the SYSTEM panel's buttons inside
+// the panel, every line of the help and the credits inside the map.
+TEST_F(BuiltPackTest, OtherSmallTextsFitTheirRoom) {
+  const Description d = Parse(Bytes("graphics\\fontsmall.fnt"));
+  const Image sheet = Decode("graphics\\" + d.bitmap);
+  struct Case {
+    std::string text;
+    float room;
+  };
+  std::vector<Case> cases = {{HELP_LABEL, 80}, {"Find path (F=step)", 240}, {"SYSTEM", 240}};
+  for (const std::string& block : {std::string(HELP_TEXT), CreditsText()}) {
+    std::string line;
+    for (char ch : block + "\n") {
+      if (ch != '\n') {
+        line += ch;
+        continue;
+      }
+      if (!line.empty()) cases.push_back({line, 950});
+      line.clear();
+    }
+  }
+  for (const Case& c : cases) {
+    const float width = SetText(d, sheet, c.text, 0).penEnd;
+    EXPECT_GT(width, 0) << c.text;
+    EXPECT_LE(width, c.room) << c.text;
+  }
 }
 
 // Where the program puts the sprite's hot spot and the house's click
