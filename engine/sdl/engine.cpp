@@ -16,6 +16,7 @@
 #include "engine/sdl/backend.h"
 #include "engine/sdl/command_line.h"
 #include "engine/sdl/log.h"
+#include "engine/sdl/process_end.h"
 
 struct EngineBackendAccess {
   static hgeEngine* Make() { return new hgeEngine(); }
@@ -102,6 +103,9 @@ void CloseWindow(Backend& b) {
 // Collects this frame's input: SDL's events, then the injected ones.
 void PumpInput(Backend& b) {
   b.input.BeginFrame();
+  // A signal to end, or the window destroyed from outside, ends the loop
+  // like a close.
+  if (ProcessEndRequested()) b.closeRequested = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) b.closeRequested = true;
@@ -254,6 +258,7 @@ bool hgeEngine::System_Initiate() {
   SetHintIfUnset(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SetHintIfUnset(SDL_HINT_RENDER_SCALE_QUALITY, s.textureFilter ? "linear" : "nearest");
 
+  InstallProcessEndHandlers();
   if (!StartVideo(b)) return false;
   b.videoUp = true;
   if (s.useSound && !b.soundWarned) {
