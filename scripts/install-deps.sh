@@ -19,8 +19,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # benchmark checks and test helpers
   python3
-  # the real-window end-to-end test and the memory check
-  xvfb xauth xdotool imagemagick x11-utils valgrind
+  # the real-window end-to-end tests and the memory check; SDL's message box
+  # on X needs the core fonts
+  xvfb xauth xdotool imagemagick x11-utils xfonts-base valgrind
   # make package and its test: dependencies from the linked libraries, lintian,
   # the desktop-entry and AppStream validators, the test's window closer (Xlib)
   dpkg-dev lintian desktop-file-utils appstream libx11-dev
