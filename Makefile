@@ -43,16 +43,22 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 # The long random soak of the whole program on the fake engine, under the
 # sanitizers: 200,000 frames in `make test`, more with `make soak`
 # (SOAK_FRAMES, SOAK_SEED; a failure prints the seed and frame to replay).
+# `make soak` then gives the real program in a real window (Xvfb) random real
+# input for WINDOW_SOAK_SECONDS; `make test` does so for a minute. Its seed
+# is printed first; E2E_SEED=N replays it.
 SOAK_FRAMES ?= 1000000
 SOAK_SEED ?=
+WINDOW_SOAK_SECONDS ?= 300
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-soak: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target soak_tests
 	$(SANITIZER_ENV) QP_SOAK_FRAMES=200000 $(ASAN_BUILD)/tests/soak/soak_tests
 
-soak: deps $(ASAN_BUILD)/CMakeCache.txt
+soak: deps $(ASAN_BUILD)/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target soak_tests
 	$(SANITIZER_ENV) QP_SOAK_FRAMES=$(SOAK_FRAMES) QP_SOAK_SEED=$(SOAK_SEED) $(ASAN_BUILD)/tests/soak/soak_tests
+	cmake --build $(BUILD) -j$(JOBS) --target quenpath graphics_pack
+	python3 scripts/e2e-window-soak.py $(BUILD)/quenpath --seconds $(WINDOW_SOAK_SECONDS) --warmup 60
 
 # libFuzzer targets, built with clang in a build of their own: 10 s each in
 # `make test`, 60 s each with `make fuzz` (FUZZ_SECONDS).
