@@ -18,6 +18,8 @@ import signal
 import sys
 import time
 
+# The helper module sits beside this script; no bytecode in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_x11 import (Failure, Program, XServer, count, main_guard, say,  # noqa: E402
                      wait_for, work_dir)

@@ -27,6 +27,8 @@ import stat
 import sys
 import time
 
+# The helper module sits beside this script; no bytecode in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_x11 import (CLEAR, FIND_PATH, MAP_INSIDE, QUIT, RESET, Failure,  # noqa: E402
                      Program, XServer, count, main_guard, say, wait_for, work_dir)
