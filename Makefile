@@ -57,8 +57,9 @@ test-soak: deps $(ASAN_BUILD)/CMakeCache.txt
 soak: deps $(ASAN_BUILD)/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target soak_tests
 	$(SANITIZER_ENV) QP_SOAK_FRAMES=$(SOAK_FRAMES) QP_SOAK_SEED=$(SOAK_SEED) $(ASAN_BUILD)/tests/soak/soak_tests
-	cmake --build $(BUILD) -j$(JOBS) --target quenpath graphics_pack
-	python3 scripts/e2e-window-soak.py $(BUILD)/quenpath --seconds $(WINDOW_SOAK_SECONDS) --warmup 60
+	cmake --build $(BUILD) -j$(JOBS) --target quenpath graphics_pack qp_close_window
+	python3 scripts/e2e-window-soak.py $(BUILD)/quenpath $(BUILD)/tests/packaging/qp_close_window \
+	  --seconds $(WINDOW_SOAK_SECONDS) --warmup 60
 
 # libFuzzer targets, built with clang in a build of their own: 10 s each in
 # `make test`, 60 s each with `make fuzz` (FUZZ_SECONDS).

@@ -16,7 +16,8 @@ Checked along the way and at the end:
     it is given and opens nothing;
   - closing the window (WM_DELETE_WINDOW) ends it with exit code 0.
 
-    scripts/e2e-window-soak.py path/to/quenpath [--seconds 60] [--warmup 20] [--seed N]
+    scripts/e2e-window-soak.py path/to/quenpath path/to/qp_close_window
+                               [--seconds 60] [--warmup 20] [--seed N]
 """
 
 import argparse
@@ -279,7 +280,7 @@ def clear_empties_the_map(driver, program, xserver):
              f"{time.monotonic() - t0:.2f} s ({after})")
 
 
-def run(path, seconds, warmup, seed):
+def run(path, closer, seconds, warmup, seed):
     rng = random.Random(seed)
     say(TAG, f"seed {seed} (replay with E2E_SEED={seed}), {seconds} s, warm-up {warmup} s")
     work = work_dir("quenpath-soak.")
@@ -350,7 +351,7 @@ def run(path, seconds, warmup, seed):
                  f"{opened.count(RIGHT_LINK_URL)} x {RIGHT_LINK_URL} "
                  f"(at least {wanted[LEFT_LINK_URL]} and {wanted[RIGHT_LINK_URL]} expected)")
 
-        xserver.close_window(program.window)
+        xserver.close_window(program.window, closer)
         code = program.wait_exit(10)
         if code is None:
             raise Failure("the program still runs 10 s after its window was closed")
@@ -372,6 +373,7 @@ def run(path, seconds, warmup, seed):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
+    parser.add_argument("closer", help="qp_close_window, which sends WM_DELETE_WINDOW")
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--warmup", type=float, default=20)
     parser.add_argument("--seed", type=int,
@@ -379,7 +381,7 @@ def main():
     args = parser.parse_args()
     if args.warmup >= args.seconds:
         parser.error("the warm-up must be shorter than the run")
-    return main_guard(TAG, lambda: run(args.program, args.seconds, args.warmup, args.seed))
+    return main_guard(TAG, lambda: run(args.program, args.closer, args.seconds, args.warmup, args.seed))
 
 
 if __name__ == "__main__":

@@ -2,11 +2,10 @@
 
 Xvfb picks a free display; the program runs in it with default signal
 handling; xdotool sends real input; ImageMagick's `import` reads the screen;
-a WM_DELETE_WINDOW message closes the window as a window manager's close
-button would (Xvfb has none). Every wait polls a condition with a deadline.
+a WM_DELETE_WINDOW message (sent by the tests' qp_close_window) closes the
+window as a window manager's close button would (Xvfb has none). Every wait polls a condition with a deadline.
 """
 
-import ctypes
 import os
 import re
 import signal
@@ -121,9 +120,11 @@ class XServer:
             return None
         return result.stdout
 
-    def close_window(self, window):
-        """Sends WM_DELETE_WINDOW, as a window manager does for its close button."""
-        send_delete_window(self.display, window)
+    def close_window(self, window, closer):
+        """Sends WM_DELETE_WINDOW, as a window manager does for its close button,
+        with the closer tool (tests/packaging/close_window.cpp)."""
+        if subprocess.call([closer, str(window)], env=self.env) != 0:
+            raise Failure(f"{closer} could not close the window {window}")
 
     def kill(self):
         if self.process.poll() is None:
@@ -249,45 +250,6 @@ class Program:
             os.killpg(self.pid, signal.SIGKILL)
             self.process.wait()
         self.stderr.close()
-
-
-class _XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-def send_delete_window(display, window):
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(_XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        raise Failure(f"cannot open the display {display}")
-    try:
-        event = _XEvent()
-        event.xclient.type = 33  # ClientMessage
-        event.xclient.window = window
-        event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-        event.xclient.format = 32
-        event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-        event.xclient.data[1] = 0  # CurrentTime
-        if not x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
-            raise Failure("XSendEvent failed")
-        x11.XFlush(connection)
-    finally:
-        x11.XCloseDisplay(connection)
 
 
 def work_dir(prefix):
