@@ -109,6 +109,14 @@ bench: deps $(BUILD)/CMakeCache.txt
 screenshots: build
 	bash scripts/e2e-screenshots.sh $(BUILD)
 
+# The README's animation, docs/evolving.webp, recorded by the scripted runner
+# from scripts/evolving.script (fixed seed and frame time: the same file on
+# every run of the same program).
+.PHONY: animation
+animation: build
+	$(BUILD)/quenpath-script scripts/evolving.script
+	@echo "animation: wrote docs/evolving.webp ($$(stat -c %s docs/evolving.webp) bytes)"
+
 # The solver lab on berlin52: 2000 generations, 3 seeds, the convergence plot
 # for the README.
 DATA ?= data/tsplib

@@ -10,6 +10,8 @@ PACKAGES=(
   # the SDL2 backend: window, input, drawing, PNG decoding, the resource pack;
   # Xlib for its error handlers (a lost display, the window destroyed)
   libsdl2-dev libsdl2-image-dev libzip-dev libx11-dev
+  # animations from the scripted runner (animated WebP)
+  libwebp-dev
   # the asset generator renders its glyph sheets from DejaVu Sans and (the
   # small font) DejaVu Sans Condensed
   libfreetype-dev fonts-dejavu-core fonts-dejavu-extra

@@ -121,6 +121,69 @@ TEST(ScriptParser, BadLinesAreRefusedWithTheirNumber) {
   }
 }
 
+TEST(ScriptParser, RecordingCommandsTakeAFileAFrameStepAndAScale) {
+  const struct {
+    const char* text;
+    const char* path;
+    int every;
+    float scale;
+  } cases[] = {
+      {"record a.webp\nframes 1", "a.webp", script::DEFAULT_RECORD_EVERY, 1.0f},
+      {"record out/A.WEBP 1\nframes 1\nstop", "out/A.WEBP", 1, 1.0f},
+      {"scale 0.25\nrecord my film.webp   1000 # slow\nframes 1", "my film.webp", 1000, 0.25f},
+      {"scale 1\nscale .5\nrecord 7.webp\nframes 2\nstop\nrecord b.webp 2\nframes 1", "7.webp",
+       script::DEFAULT_RECORD_EVERY, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto result = ParseScript(c.text);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    float scale = 1.0f;
+    const Command* record = nullptr;
+    for (const Command& cmd : result.commands) {
+      if (cmd.op == Op::Scale) scale = cmd.scale;
+      if (cmd.op == Op::Record && !record) record = &cmd;
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->path, c.path);
+    EXPECT_EQ(record->every, c.every);
+    EXPECT_FLOAT_EQ(scale, c.scale);
+  }
+}
+
+TEST(ScriptParser, RecordingMistakesAreRefusedWithTheirNumber) {
+  const struct {
+    const char* text;
+    int line;
+    const char* says;
+  } cases[] = {
+      {"record", 1, "file name ending in .webp"},
+      {"frames 1\nrecord out.gif\nframes 1", 2, "must end in .webp"},
+      {"record .webp\nframes 1", 1, "must end in .webp"},
+      {"record a.webp 0\nframes 1", 1, "from 1 to 1000"},
+      {"record a.webp 1001\nframes 1", 1, "from 1 to 1000"},
+      {"record a.webp five\nframes 1", 1, "from 1 to 1000"},
+      {"stop", 1, "stop without record"},
+      {"record a.webp\nframes 1\nstop now", 3, "stop takes nothing"},
+      {"record a.webp\nframes 1\nrecord b.webp", 3, "already recording since line 1"},
+      {"record a.webp\nframes 0\nstop", 3, "no frames run since record on line 1"},
+      {"frames 5\n\nrecord a.webp", 3, "no frames run since record on line 3"},
+      {"scale 0.2", 1, "from 0.25 to 1"},
+      {"scale 1.01", 1, "from 0.25 to 1"},
+      {"scale nan", 1, "from 0.25 to 1"},
+      {"scale", 1, "scale takes one number"},
+      {"record a.webp\nframes 1\nscale 0.5", 3, "while recording"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto result = ParseScript(c.text);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.errorLine, c.line);
+    EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+    EXPECT_TRUE(result.commands.empty());
+  }
+}
+
 TEST(ScriptParser, MessagesQuoteLongOrBinaryTokensBriefly) {
   const std::string token(100000, 'x');
   const auto result = ParseScript(token + "\n");

@@ -51,13 +51,20 @@ std::string Write(const script::Command& c) {
       return "shot " + c.path;
     case Op::Dump:
       return "dump " + c.path;
+    case Op::Scale:
+      return "scale " + Number(c.scale);
+    case Op::Record:
+      return "record " + c.path + " " + std::to_string(c.every);
+    case Op::Stop:
+      return "stop";
   }
   return "";
 }
 
 bool Same(const script::Command& a, const script::Command& b) {
   return a.op == b.op && a.seed == b.seed && a.seconds == b.seconds && a.x == b.x && a.y == b.y &&
-         a.key == b.key && a.count == b.count && a.path == b.path;
+         a.key == b.key && a.count == b.count && a.path == b.path && a.every == b.every &&
+         a.scale == b.scale;
 }
 
 }  // namespace
@@ -77,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int lastLine = 0;
   bool framesSeen = false;
+  bool recording = false;
   std::string written;
   for (const script::Command& c : result.commands) {
     Check(c.line > lastLine, "command lines out of order");
@@ -107,6 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case script::Op::Shot:
       case script::Op::Dump:
         Check(!c.path.empty() && c.path.find('\n') == std::string::npos, "a bad file name");
+        break;
+      case script::Op::Scale:
+        Check(c.scale >= script::MIN_RECORD_SCALE && c.scale <= 1.0f, "a scale out of range");
+        Check(!recording, "a scale while recording");
+        break;
+      case script::Op::Record:
+        Check(!recording, "a record while recording");
+        Check(c.every >= 1 && c.every <= script::MAX_RECORD_EVERY, "a frame step out of range");
+        Check(c.path.size() > 5 && c.path.find('\n') == std::string::npos, "a bad file name");
+        recording = true;
+        break;
+      case script::Op::Stop:
+        Check(recording, "a stop without record");
+        recording = false;
         break;
     }
     written += Write(c) + "\n";

@@ -35,7 +35,7 @@ bool ReadAll(const std::string& path, std::string* text) {
 int main(int argc, char** argv) {
   CLI::App app{
       "Runs QuenPath headless from a script: seed, delta, move, down, up, click, keydown, "
-      "keyup, frames, shot, dump (one command per line, # starts a comment)."};
+      "keyup, frames, shot, dump, scale, record, stop (one command per line, # starts a comment)."};
   std::string scriptPath;
   app.add_option("SCRIPT", scriptPath, "script file, - for standard input")->required();
   try {
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quenpath-script: %s: %s\n", scriptPath.c_str(), outcome.notice.c_str());
   if (outcome.exitCode != 0) {
     std::fprintf(stderr, "quenpath-script: %s: %s\n", scriptPath.c_str(), outcome.error.c_str());
-    return EXIT_RUN_FAILED;
+    return outcome.exitCode == EXIT_BAD_INPUT ? EXIT_BAD_INPUT : EXIT_RUN_FAILED;
   }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "app/config.h"
 #include "app/program.h"
 #include "engine/sdl/backend_control.h"
+#include "tools/script/animation.h"
 #include "util/random.h"
 
 namespace {
@@ -28,6 +29,9 @@ constexpr uint32_t DEFAULT_SEED = 1;
 // OS_StartProgram reports success with a value above 31.
 constexpr unsigned START_ACCEPTED = 33;
 constexpr int BOX_OK = 1;
+// The size of the window's drawing area, which recordings start from.
+constexpr int SCREEN_WIDTH = static_cast<int>(MAP_WIDTH + PANEL_WIDTH);
+constexpr int SCREEN_HEIGHT = static_cast<int>(MAP_HEIGHT);
 
 std::string LinePrefix(const Command& c) {
   return "line " + std::to_string(c.line) + ": ";
@@ -106,6 +110,8 @@ class Runner {
 
     backend::ResetControls();
     active_ = nullptr;
+    // A session that ends while recording writes what it recorded.
+    if (animation_.IsOpen()) FinishRecording(*recordCommand_);
     if (!loopReached_ && outcome_.error.empty()) {
       outcome_.exitCode = 1;
       outcome_.error = "the program did not start its frame loop";
@@ -141,6 +147,8 @@ class Runner {
 
   void AfterFrame(int frame) {
     outcome_.record.frames = frame + 1;
+    // The frame that Ouit ended was not rendered.
+    if (animation_.IsOpen() && !outcome_.record.quit) RecordFrame();
     if (!outcome_.record.quit) return;
     // Ouit ended the loop; the state lives until RunProgram returns.
     if (framesLeft_ > 0) SkippedFrames(current_);
@@ -159,6 +167,7 @@ class Runner {
           break;  // applied before the first frame
         case Op::Delta:
           if (loopRunning) backend::UseManualClock(c.seconds);
+          delta_ = c.seconds;
           break;
         case Op::Move:
           if (loopRunning) backend::InjectMouseMove(c.x, c.y);
@@ -184,6 +193,16 @@ class Runner {
         case Op::Dump:
           Dump(c);
           break;
+        // Recording.
+        case Op::Scale:
+          recordScale_ = c.scale;
+          break;
+        case Op::Record:
+          StartRecording(c);
+          break;
+        case Op::Stop:
+          FinishRecording(*recordCommand_);
+          break;
       }
     }
     return false;
@@ -197,6 +216,52 @@ class Runner {
   void Fail(const Command& c, const std::string& message) {
     outcome_.exitCode = 1;
     outcome_.error = LinePrefix(c) + message;
+  }
+
+  // A script argument found wrong only when it is used: like a bad line,
+  // exit code 2.
+  void FailInput(const Command& c, const std::string& message) {
+    outcome_.exitCode = 2;
+    outcome_.error = LinePrefix(c) + message;
+  }
+
+  // ---- Recording --------------------------------------------------------
+  // Every `every`-th frame after record is kept; each kept frame stays on
+  // screen for as long as the frames it stands for lasted, so the animation
+  // runs at the session's own pace.
+
+  void StartRecording(const Command& c) {
+    std::string why;
+    if (!animation_.Open(c.path, SCREEN_WIDTH, SCREEN_HEIGHT, recordScale_, &why)) {
+      FailInput(c, why);
+      return;
+    }
+    recordCommand_ = &c;
+    recordedFrames_ = 0;
+    recordClock_ = 0.0;
+  }
+
+  void RecordFrame() {
+    if (recordedFrames_++ % recordCommand_->every == 0) {
+      std::vector<uint32_t> pixels;
+      int width = 0, height = 0;
+      std::string why;
+      if (!backend::ReadFrame(&pixels, &width, &height) ||
+          !animation_.AddFrame(pixels.data(), width, height, recordClock_, &why)) {
+        if (why.empty()) why = "the rendered frame could not be read";
+        animation_.Abandon();
+        if (outcome_.exitCode == 0)
+          Fail(*recordCommand_, "recording " + recordCommand_->path + " failed: " + why);
+        return;
+      }
+    }
+    recordClock_ += delta_;
+  }
+
+  void FinishRecording(const Command& c) {
+    std::string why;
+    if (!animation_.Finish(recordClock_, &why) && outcome_.exitCode == 0)
+      Fail(c, "recording " + c.path + " failed: " + why);
   }
 
   void Shot(const Command& c) {
@@ -230,6 +295,13 @@ class Runner {
   int currentFrame_ = 0;
   bool loopReached_ = false;
   ScriptOutcome outcome_;
+
+  float delta_ = DEFAULT_DELTA;
+  float recordScale_ = 1.0f;
+  AnimationWriter animation_;
+  const Command* recordCommand_ = nullptr;
+  long long recordedFrames_ = 0;  // frames rendered since record
+  double recordClock_ = 0.0;      // their total time, in seconds
 };
 
 }  // namespace

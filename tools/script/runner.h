@@ -12,7 +12,8 @@
 #include "tools/script/state_dump.h"
 
 struct ScriptOutcome {
-  int exitCode = 0;    // 0 done, 1 the run failed (see error)
+  int exitCode = 0;    // 0 done, 1 the run failed, 2 a script argument proved
+                       // wrong when used (an unwritable recording); see error
   std::string error;   // "line N: ..." or why the program did not run
   std::string notice;  // something the user should know, the run still counted
   RunRecord record;

@@ -147,10 +147,35 @@ std::string_view RestAfter(std::string_view line, std::string_view word) {
   return rest;
 }
 
+// ---- Recording (record, stop, scale) ---------------------------------------
+
+// Whether a recording is open while the lines are read: only one at a time,
+// its size fixed while it runs, and something to record before it stops.
+struct RecordingState {
+  int recordLine = 0;  // the open record's line, 0 when none is open
+  bool framesSinceRecord = false;
+};
+
+bool EndsWithWebp(std::string_view path) {
+  constexpr std::string_view EXTENSION = ".webp";
+  if (path.size() <= EXTENSION.size()) return false;
+  const std::string_view tail = path.substr(path.size() - EXTENSION.size());
+  for (size_t i = 0; i < EXTENSION.size(); ++i) {
+    const char c =
+        tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+    if (c != EXTENSION[i]) return false;
+  }
+  return true;
+}
+
+std::string NothingRecorded(int recordLine) {
+  return "nothing to record: no frames run since record on line " + std::to_string(recordLine);
+}
+
 class LineParser {
  public:
-  LineParser(std::string_view line, int number, bool framesSeen)
-      : line_(line), number_(number), framesSeen_(framesSeen) {}
+  LineParser(std::string_view line, int number, bool framesSeen, RecordingState* recording)
+      : line_(line), number_(number), framesSeen_(framesSeen), recording_(recording) {}
 
   // Appends the line's command (if any) or sets *error.
   bool Parse(std::vector<Command>* out, std::string* error) {
@@ -165,6 +190,12 @@ class LineParser {
     const size_t args = tokens.size() - 1;
     Command cmd;
     cmd.line = number_;
+
+    if (word == "record" || word == "stop" || word == "scale") {
+      if (!ParseRecording(word, tokens, &cmd, error)) return false;
+      out->push_back(std::move(cmd));
+      return true;
+    }
 
     if (word == "seed") {
       if (args != 1) return Fail(error, "seed takes one number");
@@ -234,9 +265,64 @@ class LineParser {
     return false;
   }
 
+  bool ParseRecording(std::string_view word, const std::vector<std::string_view>& tokens,
+                      Command* cmd, std::string* error) {
+    const size_t args = tokens.size() - 1;
+    const int open = recording_->recordLine;
+    if (word == "scale") {
+      if (args != 1) return Fail(error, "scale takes one number from 0.25 to 1");
+      double v = 0.0;
+      if (!ParseReal(tokens[1], &v) || v < MIN_RECORD_SCALE || v > 1.0)
+        return Fail(error, "scale must be a number from 0.25 to 1, not " + Quote(tokens[1]));
+      if (open)
+        return Fail(error, "scale cannot change while recording (record on line " +
+                               std::to_string(open) + ")");
+      cmd->op = Op::Scale;
+      cmd->scale = static_cast<float>(v);
+      return true;
+    }
+    if (word == "stop") {
+      if (args != 0) return Fail(error, "stop takes nothing");
+      if (!open) return Fail(error, "stop without record");
+      if (!recording_->framesSinceRecord) return Fail(error, NothingRecorded(open));
+      *recording_ = RecordingState();
+      cmd->op = Op::Stop;
+      return true;
+    }
+    // record FILE.webp [EVERY]: the file name may hold blanks, so the count
+    // is whatever follows a name that ends in .webp.
+    std::string_view path = RestAfter(line_, word);
+    cmd->every = DEFAULT_RECORD_EVERY;
+    if (!path.empty() && !EndsWithWebp(path) && args >= 2) {
+      const std::string_view count = tokens.back();
+      uint64_t v = 0;
+      if (!ParseUnsigned(count, MAX_RECORD_EVERY, &v) || v < 1)
+        return Fail(error,
+                    "record takes every how many frames as a whole number from 1 to 1000, not " +
+                        Quote(count));
+      cmd->every = static_cast<int>(v);
+      path = path.substr(0, static_cast<size_t>(count.data() - path.data()));
+      while (!path.empty() && IsBlank(path.back())) path.remove_suffix(1);
+    }
+    if (!EndsWithWebp(path))
+      return Fail(error,
+                  path.empty()
+                      ? "record takes a file name ending in .webp"
+                      : "record writes WebP: the file name must end in .webp, not " + Quote(path));
+    if (open)
+      return Fail(error,
+                  "already recording since line " + std::to_string(open) + " (stop it first)");
+    recording_->recordLine = number_;
+    recording_->framesSinceRecord = false;
+    cmd->op = Op::Record;
+    cmd->path = std::string(path);
+    return true;
+  }
+
   std::string_view line_;
   int number_;
   bool framesSeen_;
+  RecordingState* recording_;
 };
 
 }  // namespace
@@ -244,6 +330,7 @@ class LineParser {
 ParseResult ParseScript(std::string_view text) {
   ParseResult result;
   bool framesSeen = false;
+  RecordingState recording;
   int number = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -262,7 +349,7 @@ ParseResult ParseScript(std::string_view text) {
     const size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     std::string error;
-    LineParser parser(line, number, framesSeen);
+    LineParser parser(line, number, framesSeen, &recording);
     if (!parser.Parse(&result.commands, &error)) {
       result.errorLine = number;
       result.error = error;
@@ -270,8 +357,17 @@ ParseResult ParseScript(std::string_view text) {
       return result;
     }
     if (!result.commands.empty() && result.commands.back().line == number &&
-        result.commands.back().op == Op::Frames)
+        result.commands.back().op == Op::Frames) {
       framesSeen = true;
+      if (result.commands.back().count > 0) recording.framesSinceRecord = true;
+    }
+  }
+  // A script may end while recording (the runner writes what it has), but
+  // not before anything was recorded.
+  if (recording.recordLine && !recording.framesSinceRecord) {
+    result.errorLine = recording.recordLine;
+    result.error = NothingRecorded(recording.recordLine);
+    result.commands.clear();
   }
   return result;
 }

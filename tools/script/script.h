@@ -11,6 +11,12 @@
 //   shot FILE       write the last rendered frame as PNG
 //   dump FILE       write the program state as JSON
 //
+// Recording an animation (an animated WebP of the rendered frames):
+//   scale S              size of the recordings that follow, 0.25 .. 1 (default 1)
+//   record FILE.webp [N] start recording every N-th frame (1 .. 1000, default 5)
+//   stop                 write the recording; a script that ends while
+//                        recording writes it as if it stopped there
+//
 // Held buttons and keys stay held until "up"/"keyup", except that a message
 // box takes them, as a real one does: press again after it.
 #pragma once
@@ -22,7 +28,7 @@
 
 namespace script {
 
-enum class Op { Seed, Delta, Move, Down, Up, Click, Frames, Shot, Dump };
+enum class Op { Seed, Delta, Move, Down, Up, Click, Frames, Shot, Dump, Scale, Record, Stop };
 
 struct Command {
   Op op = Op::Frames;
@@ -32,7 +38,10 @@ struct Command {
   float x = 0.0f, y = 0.0f;
   int key = 0;       // engine key code (gfx/engine.h) of a button or key
   int count = 0;     // frames
-  std::string path;  // shot and dump
+  std::string path;  // shot, dump and record
+  // Recording.
+  int every = 0;       // record: every this many frames
+  float scale = 1.0f;  // scale
 };
 
 struct ParseResult {
@@ -45,6 +54,9 @@ struct ParseResult {
 inline constexpr int MAX_FRAMES = 1000000;
 inline constexpr float MAX_DELTA = 10.0f;
 inline constexpr float MAX_COORDINATE = 100000.0f;
+inline constexpr int DEFAULT_RECORD_EVERY = 5;
+inline constexpr int MAX_RECORD_EVERY = 1000;
+inline constexpr float MIN_RECORD_SCALE = 0.25f;
 
 ParseResult ParseScript(std::string_view text);
 
