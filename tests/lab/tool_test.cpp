@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/lab/lab.h"
+#include "tools/lab/tsplib.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,6 +137,13 @@ TEST_F(LabTool, RefusesBadFilesAndOptionsWithExitCode2) {
       {{}, "instance"},
       {{good, "--csv", (dir / "no" / "such" / "dir.csv").string()}, "cannot be written"},
       {{good, "--plot", good}, "would overwrite an input file"},
+      {{good, "--tour-plot", (dir / "t.svg").string()}, "--tour-plot needs --opt or --baselines"},
+      {{good, "--baselines", "--tour-out", (dir / "no" / "t.tour").string()}, "cannot be written"},
+      {{good, "--baselines", "--tour-out", good}, "would overwrite an input file"},
+      {{good, "--baselines", "--plot", (dir / "same.svg").string(), "--tour-plot",
+        (dir / "same.svg").string()},
+       "--plot and --tour-plot name the same file"},
+      {{good, "--baselines=maybe"}, "--baselines"},
   };
   for (const Case& c : cases) {
     Outcome outcome = Run(c.args);
@@ -217,6 +227,91 @@ TEST_F(LabTool, RunsBerlin52AndPrintsTheDocumentedLines) {
   EXPECT_NE(svg.find("berlin52"), std::string::npos);
   EXPECT_NE(svg.find("generation"), std::string::npos);
   EXPECT_NE(svg.find("optimal tour"), std::string::npos);
+}
+
+// The classic methods after the genetic algorithm: one line each, in the
+// documented format, their tours written as TSPLIB tours that read back as
+// the printed lengths, and both pictures written.
+TEST_F(LabTool, BaselinesPrintTheirLinesAndWriteToursThatReadBack) {
+  const fs::path tours = dir / "all.tour", plot = dir / "tours.svg", convergence = dir / "run.svg";
+  const fs::path tsp = Data("kroA100.tsp");
+  Outcome outcome =
+      Run({tsp.string(), "--generations", "20", "--seeds", "2", "--opt",
+           Data("kroA100.opt.tour").string(), "--baselines", "--tour-out", tours.string(),
+           "--tour-plot", plot.string(), "--plot", convergence.string()});
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  std::vector<std::string> lines;
+  std::stringstream text(outcome.out);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u + 1u + 4u) << outcome.out;
+
+  std::vector<double> printed;  // the seeds' best, then each method's length
+  double optimal = 0;
+  for (int k = 0; k < 2; ++k) {
+    const std::vector<std::string> w = Words(lines[k]);
+    double best = 0;
+    ASSERT_TRUE(w.size() == 8 && Decimal(w[3], 2, &best) && Decimal(w[5], 2, &optimal)) << lines[k];
+    printed.push_back(best);
+  }
+  const char* methods[] = {"nearest-neighbour", "2-opt", "or-opt", "optimal"};
+  double previous = 1e30;
+  for (int m = 0; m < 4; ++m) {
+    const std::vector<std::string> w = Words(lines[3 + m]);
+    double length = 0, ratio = 0;
+    ASSERT_TRUE(w.size() == 6 && w[0] == "method" && w[1] == methods[m] && w[2] == "length" &&
+                Decimal(w[3], 2, &length) && w[4] == "ratio" && Decimal(w[5], 4, &ratio))
+        << lines[3 + m];
+    EXPECT_NEAR(ratio, length / optimal, 1e-4) << lines[3 + m];
+    EXPECT_LE(length, previous) << "each method starts from the one before";
+    EXPECT_GE(ratio, 1.0) << lines[3 + m];
+    previous = length;
+    printed.push_back(length);
+  }
+  EXPECT_EQ(lines.back(), "method optimal length " + Words(lines[0])[5] + " ratio 1.0000");
+
+  // Read back with the lab's own readers and measured as the lab measures.
+  std::string instanceText, error;
+  TspInstance instance;
+  ASSERT_TRUE(ReadTextFile(tsp.string(), &instanceText, &error) &&
+              ParseTsp(instanceText, &instance, &error))
+      << error;
+  std::vector<std::vector<int>> read;
+  ASSERT_TRUE(ParseTours(Slurp(tours), instance, &read, &error)) << error;
+  ASSERT_EQ(read.size(), printed.size());
+  const std::vector<LabPoint> points = ScaleToMap(instance);
+  for (size_t i = 0; i < read.size(); ++i)
+    EXPECT_NEAR(MeasureTour(points, read[i]), printed[i], 0.006) << "tour " << i + 1;
+
+  const std::string tourSvg = Slurp(plot);
+  EXPECT_TRUE(tourSvg.ends_with("</svg>\n"));
+  size_t polygons = 0;
+  for (size_t at = tourSvg.find("<polygon"); at != std::string::npos;
+       at = tourSvg.find("<polygon", at + 1))
+    ++polygons;
+  EXPECT_EQ(polygons, 2u) << "the best tour and the optimal tour";
+  EXPECT_NE(tourSvg.find("optimal tour"), std::string::npos);
+  const std::string plotSvg = Slurp(convergence);
+  for (const char* label : {"nearest-neighbour ", "2-opt ", "or-opt ", "optimal "})
+    EXPECT_NE(plotSvg.find(std::string(">") + label), std::string::npos) << label;
+}
+
+// Without the optimum the ratio is to the shortest method.
+TEST_F(LabTool, WithoutTheOptimumRatiosAreToTheBestMethod) {
+  Outcome outcome = Run({Data("berlin52.tsp").string(), "--generations", "3", "--baselines"});
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  std::vector<std::string> methods;
+  std::stringstream text(outcome.out);
+  double smallest = 1e30;
+  for (std::string line; std::getline(text, line);) {
+    if (!line.starts_with("method ")) continue;
+    const std::vector<std::string> w = Words(line);
+    double ratio = 0;
+    ASSERT_TRUE(w.size() == 6 && Decimal(w[5], 4, &ratio)) << line;
+    methods.push_back(w[1]);
+    smallest = std::min(smallest, ratio);
+  }
+  EXPECT_EQ(methods, (std::vector<std::string>{"nearest-neighbour", "2-opt", "or-opt"}));
+  EXPECT_EQ(smallest, 1.0);
 }
 
 }  // namespace

@@ -257,4 +257,45 @@ TEST(TourReader, RejectsToursThatAreNotAPermutation) {
   }
 }
 
+TEST(TourReader, ReadsEveryTourOfAWrittenFileBack) {
+  const TspInstance square = Square();
+  const std::vector<std::vector<int>> tours = {{0, 1, 2, 3}, {3, 1, 0, 2}, {2, 3, 0, 1}};
+  const std::string text = FormatTours(square, "square4.tours", "three\ntours", tours);
+  EXPECT_NE(text.find("COMMENT : three tours\n"), std::string::npos) << text;
+  std::vector<std::vector<int>> back;
+  std::string error;
+  ASSERT_TRUE(ParseTours(text, square, &back, &error)) << error << "\n" << text;
+  EXPECT_EQ(back, tours);
+  // The first tour alone, as an optimal-tour file is read.
+  std::vector<int> first;
+  ASSERT_TRUE(ParseTour(text, square, &first, &error)) << error;
+  EXPECT_EQ(first, tours[0]);
+
+  struct Case {
+    const char* text;
+    size_t tours;
+    const char* message;  // empty when the file is good
+  };
+  const Case cases[] = {
+      {"TOUR_SECTION\n1 2 3 4 -1 4 3 2 1 -1 -1\n1 2\n", 2, ""},
+      {"TOUR_SECTION\n1 2 3 4 -1\n4 3 2 1\nEOF\n", 2, ""},
+      {"TOUR_SECTION\n1 2 3 4 -1\n4 3 2 1", 2, ""},
+      {"TOUR_SECTION\n1 2 3 4 -1\n4 3 1 -1\n", 0, "tour 2 visits 3 of the 4 cities"},
+      {"TOUR_SECTION\n1 2 3 4 -1\n4 3 3 1 -1\n", 0, "line 3: node id 3 visited twice"},
+      {"TOUR_SECTION\n-1\n", 0, "the tour visits 0 of the 4 cities"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<int>> read = {{9}};
+    const bool ok = ParseTours(c.text, square, &read, &error);
+    if (*c.message == '\0') {
+      EXPECT_TRUE(ok) << c.text << ": " << error;
+      EXPECT_EQ(read.size(), c.tours) << c.text;
+    } else {
+      EXPECT_FALSE(ok) << c.text;
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+      EXPECT_TRUE(read.empty());
+    }
+  }
+}
+
 }  // namespace

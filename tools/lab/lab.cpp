@@ -174,6 +174,7 @@ SeedRun RunSeed(const std::vector<LabPoint>& points, uint32_t seed, int generati
     measuring += std::chrono::steady_clock::now() - evolved;
     evolving += evolved - start;
     run.history.push_back(Measure(g));
+    run.history.back().seconds = (evolving + measuring).count();
   }
   if (generations > 0) {
     run.secondsEvolving = evolving.count() / generations;

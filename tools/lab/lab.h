@@ -42,6 +42,7 @@ struct GenerationStats {
   double mean = 0.0;
   float worst = 0.0f;
   double diversity = 0.0;
+  double seconds = 0.0;  // time spent from the first step to this generation
 };
 
 struct SeedRun {

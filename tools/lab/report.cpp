@@ -8,18 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
-namespace {
-
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
-// Printable ASCII only (anything else becomes '?'), with XML's five escaped.
-std::string XmlText(const std::string& text) {
+std::string SvgText(const std::string& text) {
   std::string out;
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -44,6 +36,14 @@ std::string XmlText(const std::string& text) {
     }
   }
   return out;
+}
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
 }
 
 // A tick label: no more decimals than the step needs.
@@ -169,7 +169,7 @@ void Axes(std::ostream& out, const Panel& p, const std::vector<double>& xTicks,
   const double cx = p.left - 62, cy = p.top + p.height / 2;
   out << "<text x=\"" << Fixed(cx, 1) << "\" y=\"" << Fixed(cy, 1)
       << "\" font-size=\"14\" fill=\"#222\" text-anchor=\"middle\" transform=\"rotate(-90 "
-      << Fixed(cx, 1) << " " << Fixed(cy, 1) << ")\">" << XmlText(yLabel) << "</text>\n";
+      << Fixed(cx, 1) << " " << Fixed(cy, 1) << ")\">" << SvgText(yLabel) << "</text>\n";
 }
 
 struct LegendEntry {
@@ -192,12 +192,12 @@ void Legend(std::ostream& out, double right, double top, const std::vector<Legen
         << entries[i].colour << "\" stroke-width=\"2.5\""
         << (entries[i].dashed ? " stroke-dasharray=\"7 4\"" : "") << "/>\n";
     out << "<text x=\"" << Fixed(left + 50, 1) << "\" y=\"" << Fixed(y, 1)
-        << "\" font-size=\"13\" fill=\"#222\">" << XmlText(entries[i].label) << "</text>\n";
+        << "\" font-size=\"13\" fill=\"#222\">" << SvgText(entries[i].label) << "</text>\n";
   }
   if (!note.empty())
     out << "<text x=\"" << Fixed(left + 12, 1) << "\" y=\""
         << Fixed(top + 16 + rowHeight * entries.size() + 4, 1)
-        << "\" font-size=\"12\" fill=\"#555\">" << XmlText(note) << "</text>\n";
+        << "\" font-size=\"12\" fill=\"#555\">" << SvgText(note) << "</text>\n";
 }
 
 }  // namespace
@@ -238,6 +238,7 @@ void WritePlot(std::ostream& out, const std::vector<SeedRun>& runs, const PlotIn
   double top = 0.0;
   for (double v : worst.high) top = std::max(top, v);
   if (info.hasOptimal) top = std::max(top, double(info.optimal));
+  for (const PlotReference& r : info.references) top = std::max(top, double(r.length));
   if (!(top > 0.0)) top = 1.0;
   std::vector<double> lengthTicks = AxisTicks(0.0, top, 6);
   const double lengthStep = lengthTicks.size() > 1 ? lengthTicks[1] - lengthTicks[0] : top;
@@ -255,10 +256,10 @@ void WritePlot(std::ostream& out, const std::vector<SeedRun>& runs, const PlotIn
       << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   out << "<text x=\"" << width / 2 << "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" "
-      << "fill=\"#111\" text-anchor=\"middle\">" << XmlText(info.title) << "</text>\n";
+      << "fill=\"#111\" text-anchor=\"middle\">" << SvgText(info.title) << "</text>\n";
   if (!info.subtitle.empty())
     out << "<text x=\"" << width / 2 << "\" y=\"54\" font-size=\"13.5\" fill=\"#444\" "
-        << "text-anchor=\"middle\">" << XmlText(info.subtitle) << "</text>\n";
+        << "text-anchor=\"middle\">" << SvgText(info.subtitle) << "</text>\n";
 
   const char* kBest = "#1565c0";
   const char* kBestBand = "#a9cdf5";
@@ -276,14 +277,37 @@ void WritePlot(std::ostream& out, const std::vector<SeedRun>& runs, const PlotIn
   Polyline(out, lengths, worst.x, worst.mean, kWorst, 1.1);
   Polyline(out, lengths, mean.x, mean.mean, kMean, 1.3);
   Polyline(out, lengths, best.x, best.mean, kBest, 2.4);
-  if (info.hasOptimal) {
-    const double y = lengths.Y(info.optimal);
+  // The optimum and the classic methods: dashed lines across the panel,
+  // labelled at the left, where the curves are still far above them; the
+  // labels are pushed apart when the lengths are close, and a white halo
+  // keeps them readable over the lines they cross.
+  struct Reference {
+    std::string label;
+    double length;
+    const char* colour;
+  };
+  std::vector<Reference> references;
+  const char* kReferenceColours[] = {"#6d4c41", "#00838f", "#ad1457", "#455a64"};
+  for (size_t i = 0; i < info.references.size(); ++i)
+    references.push_back({info.references[i].label, info.references[i].length,
+                          kReferenceColours[i % std::size(kReferenceColours)]});
+  if (info.hasOptimal) references.push_back({"optimal", info.optimal, kOptimal});
+  std::sort(references.begin(), references.end(),
+            [](const Reference& a, const Reference& b) { return a.length < b.length; });
+  double labelY = lengths.top + lengths.height + 1e9;
+  const double kLabelGap = 15;
+  for (const Reference& r : references) {
+    const double y = lengths.Y(r.length);
     out << "<line x1=\"" << Fixed(lengths.left, 1) << "\" y1=\"" << Fixed(y, 1) << "\" x2=\""
         << Fixed(lengths.left + lengths.width, 1) << "\" y2=\"" << Fixed(y, 1) << "\" stroke=\""
-        << kOptimal << "\" stroke-width=\"1.8\" stroke-dasharray=\"7 4\"/>\n";
-    out << "<text x=\"" << Fixed(lengths.left + 10, 1) << "\" y=\"" << Fixed(y + 17, 1)
-        << "\" font-size=\"13\" fill=\"" << kOptimal << "\">optimal " << Fixed(info.optimal, 1)
-        << "</text>\n";
+        << r.colour << "\" stroke-width=\"1.8\" stroke-dasharray=\"7 4\"/>\n";
+    // Just above its line, unless the label below (a shorter length) is in
+    // the way.
+    labelY = std::min(y - 4, labelY - kLabelGap);
+    out << "<text x=\"" << Fixed(lengths.left + 10, 1) << "\" y=\"" << Fixed(labelY, 1)
+        << "\" font-size=\"13\" fill=\"" << r.colour
+        << "\" stroke=\"#ffffff\" stroke-width=\"4\" paint-order=\"stroke\">" << SvgText(r.label)
+        << " " << Fixed(r.length, 1) << "</text>\n";
   }
   if (!best.x.empty())
     out << "<text x=\"" << Fixed(lengths.left + lengths.width - 8, 1) << "\" y=\""
@@ -293,6 +317,8 @@ void WritePlot(std::ostream& out, const std::vector<SeedRun>& runs, const PlotIn
                                       {kMean, "population mean", false},
                                       {kWorst, "worst candidate", false}};
   if (info.hasOptimal) entries.push_back({kOptimal, "optimal tour", true});
+  if (!info.references.empty())
+    entries.push_back({kReferenceColours[0], "classic methods (labelled)", true});
   std::string note =
       bands ? "lines: mean of " + std::to_string(runs.size()) + " seeds; band: range of the best"
             : "";

@@ -4,6 +4,7 @@
 // the line it is about.
 #include "tools/lab/tsplib.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -231,15 +232,35 @@ bool ParseTsp(std::string_view text, TspInstance* instance, std::string* error) 
   return true;
 }
 
-bool ParseTour(std::string_view text, const TspInstance& instance, std::vector<int>* order,
-               std::string* error) {
-  order->clear();
+namespace {
+
+// The tours of TOUR_SECTION: the first only, or (all) every tour up to the
+// -1 that follows another -1, EOF or the end of the text. Each must visit
+// every city of the instance exactly once.
+bool ReadTours(std::string_view text, const TspInstance& instance, bool all,
+               std::vector<std::vector<int>>* tours, std::string* error) {
+  tours->clear();
   const int n = static_cast<int>(instance.cities.size());
   std::map<long, int> indexOfId;
   for (int i = 0; i < n; ++i) indexOfId[instance.cities[i].id] = i;
   std::vector<int> visitedOnLine(n, 0);
-  std::vector<int> result;
+  std::vector<std::vector<int>> result;
+  std::vector<int> current;
   bool inSection = false, sawSection = false, sawDimension = false, done = false;
+
+  // The tour read so far is complete; false (with the message) when not.
+  auto finish = [&]() {
+    if (static_cast<int>(current.size()) != n) {
+      const std::string which =
+          result.empty() ? "the tour" : "tour " + std::to_string(result.size() + 1);
+      return Fail(error, which + " visits " + std::to_string(current.size()) + " of the " +
+                             std::to_string(n) + " cities");
+    }
+    result.push_back(std::move(current));
+    current.clear();
+    std::fill(visitedOnLine.begin(), visitedOnLine.end(), 0);
+    return true;
+  };
 
   LineReader reader(text);
   std::string_view raw;
@@ -257,8 +278,17 @@ bool ParseTour(std::string_view text, const TspInstance& instance, std::vector<i
         if (!ParseLong(word, &id))
           return Fail(error, At(ln) + "tour entry " + Shown(word) + " is not a node id");
         if (id == -1) {
-          done = true;
-          break;
+          // A -1 right after another ends the section.
+          if (current.empty() && !result.empty()) {
+            done = true;
+            break;
+          }
+          if (!finish()) return false;
+          if (!all) {
+            done = true;
+            break;
+          }
+          continue;
         }
         auto it = indexOfId.find(id);
         if (it == indexOfId.end())
@@ -269,7 +299,7 @@ bool ParseTour(std::string_view text, const TspInstance& instance, std::vector<i
                                  " visited twice (first on line " +
                                  std::to_string(visitedOnLine[it->second]) + ")");
         visitedOnLine[it->second] = ln;
-        result.push_back(it->second);
+        current.push_back(it->second);
       }
       continue;
     }
@@ -296,11 +326,48 @@ bool ParseTour(std::string_view text, const TspInstance& instance, std::vector<i
   }
 
   if (!sawSection) return Fail(error, "TOUR_SECTION is missing");
-  if (static_cast<int>(result.size()) != n)
-    return Fail(error, "the tour visits " + std::to_string(result.size()) + " of the " +
-                           std::to_string(n) + " cities");
-  *order = std::move(result);
+  // A last tour without its -1.
+  if (!current.empty() || result.empty()) {
+    if (!finish()) return false;
+  }
+  *tours = std::move(result);
   return true;
+}
+
+}  // namespace
+
+bool ParseTour(std::string_view text, const TspInstance& instance, std::vector<int>* order,
+               std::string* error) {
+  order->clear();
+  std::vector<std::vector<int>> tours;
+  if (!ReadTours(text, instance, false, &tours, error)) return false;
+  *order = std::move(tours.front());
+  return true;
+}
+
+bool ParseTours(std::string_view text, const TspInstance& instance,
+                std::vector<std::vector<int>>* tours, std::string* error) {
+  return ReadTours(text, instance, true, tours, error);
+}
+
+std::string FormatTours(const TspInstance& instance, const std::string& name,
+                        const std::string& comment, const std::vector<std::vector<int>>& tours) {
+  // Keyword values stay on their line.
+  auto oneLine = [](std::string text) {
+    for (char& c : text)
+      if (c == '\n' || c == '\r') c = ' ';
+    return text;
+  };
+  std::string out = "NAME : " + oneLine(name) + "\nTYPE : TOUR\n";
+  if (!comment.empty()) out += "COMMENT : " + oneLine(comment) + "\n";
+  out += "DIMENSION : " + std::to_string(instance.cities.size()) + "\nTOUR_SECTION\n";
+  for (const std::vector<int>& tour : tours) {
+    for (int city : tour)
+      out += std::to_string(instance.cities[static_cast<size_t>(city)].id) + "\n";
+    out += "-1\n";
+  }
+  out += "-1\nEOF\n";
+  return out;
 }
 
 bool ReadTextFile(const std::string& path, std::string* text, std::string* error) {

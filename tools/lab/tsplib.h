@@ -1,5 +1,5 @@
-// Readers for TSPLIB text: a symmetric EUC_2D instance (NODE_COORD_SECTION)
-// and an optimal-tour file (TOUR_SECTION). Both take any bytes and either
+// Readers and a writer for TSPLIB text: a symmetric EUC_2D instance (NODE_COORD_SECTION)
+// and tour files (TOUR_SECTION). The readers take any bytes and either
 // fill their result or return false with a one-line message saying what is
 // wrong and where; they never throw and never read past the text.
 #pragma once
@@ -34,6 +34,16 @@ bool ParseTsp(std::string_view text, TspInstance* instance, std::string* error);
 // instance.cities.
 bool ParseTour(std::string_view text, const TspInstance& instance, std::vector<int>* order,
                std::string* error);
+
+// Every tour of TOUR_SECTION, each ending with -1 (the section ends with a
+// second -1, EOF or the end of the text), each visiting every city once.
+bool ParseTours(std::string_view text, const TspInstance& instance,
+                std::vector<std::vector<int>>* tours, std::string* error);
+
+// A tour file holding the tours (indexes into instance.cities, written as
+// the instance's node ids) one after the other, as ParseTours reads it.
+std::string FormatTours(const TspInstance& instance, const std::string& name,
+                        const std::string& comment, const std::vector<std::vector<int>>& tours);
 
 // Reads a whole file; false with a message when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string* text, std::string* error);
