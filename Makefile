@@ -137,5 +137,13 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# The README's table "How good is the genetic algorithm?": the genetic
+# algorithm after 100 to 20,000 generations (three seeds) beside the classic
+# methods and the optimum on berlin52 and kroA100, written to
+# docs/lab-table.md, with docs/tours-kroA100.svg. A few minutes.
+.PHONY: lab-table
+lab-table: build
+	python3 scripts/lab-table.py $(BUILD)/quenpath-lab $(DATA) docs
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

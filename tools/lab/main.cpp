@@ -54,6 +54,16 @@ double Ratio(float best, float optimal) {
   return best <= 0.0f ? 1.0 : INFINITY;
 }
 
+// 20000 as "20,000".
+std::string Thousands(int value) {
+  std::string digits = std::to_string(value), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 // Generations worth reporting on their own: 1, 2 and 5 times the powers of
 // ten up to the last generation, and the last.
 std::vector<int> Checkpoints(int generations) {
@@ -254,7 +264,7 @@ int main(int argc, char** argv) {
     for (const BaselineResult& m : methods)
       if (!other || m.length < other->length || m.method == "optimal") other = &m;
     std::vector<TourPanel> panels(2);
-    panels[0].title = "genetic algorithm, " + std::to_string(generations) + " generations";
+    panels[0].title = "genetic algorithm, " + Thousands(generations) + " generations";
     panels[0].subtitle = "best of " + std::to_string(seeds) + (seeds == 1 ? " seed" : " seeds") +
                          " (seed " + std::to_string(bestRun->seed) +
                          "): " + Fixed(bestRun->best, 1);
