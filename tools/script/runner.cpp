@@ -147,6 +147,7 @@ class Runner {
 
   void AfterFrame(int frame) {
     outcome_.record.frames = frame + 1;
+    outcome_.record.seconds += delta_;
     // The frame that Ouit ended was not rendered.
     if (animation_.IsOpen() && !outcome_.record.quit) RecordFrame();
     if (!outcome_.record.quit) return;

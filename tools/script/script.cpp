@@ -210,7 +210,7 @@ class LineParser {
       if (args != 1) return Fail(error, "delta takes one number of seconds");
       double v = 0.0;
       if (!ParseReal(tokens[1], &v) || !(v > 0.0) || v > MAX_DELTA)
-        return Fail(error, "delta must be a number of seconds above 0 and at most 10, not " +
+        return Fail(error, "delta must be a number of seconds above 0 and at most 86400, not " +
                                Quote(tokens[1]));
       cmd.op = Op::Delta;
       cmd.seconds = static_cast<float>(v);

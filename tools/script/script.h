@@ -3,7 +3,7 @@
 // naming the first bad line; it never throws and never reads past the text.
 //
 //   seed N          random seed, before the first "frames" (0 .. 4294967295)
-//   delta S         seconds every following frame lasts (0 < S <= 10)
+//   delta S         seconds every following frame lasts (0 < S <= 86400)
 //   move X Y        mouse position in window pixels
 //   down|up|click B button left, right or middle; click = down and up in one frame
 //   keydown|keyup K key a-z, 0-9, backspace, tab, enter, escape, space
@@ -52,7 +52,9 @@ struct ParseResult {
 };
 
 inline constexpr int MAX_FRAMES = 1000000;
-inline constexpr float MAX_DELTA = 10.0f;
+// A frame of up to a day, as after a suspended machine; long frames let a
+// script run the clock for months in a few hundred frames.
+inline constexpr float MAX_DELTA = 86400.0f;
 inline constexpr float MAX_COORDINATE = 100000.0f;
 inline constexpr int DEFAULT_RECORD_EVERY = 5;
 inline constexpr int MAX_RECORD_EVERY = 1000;

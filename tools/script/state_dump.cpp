@@ -3,6 +3,7 @@
 #include "tools/script/state_dump.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "app/config.h"
 
@@ -92,9 +93,20 @@ std::string ColourText(uint32_t colour) {
   return text;
 }
 
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    long kilobytes = 0;
+    if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kilobytes) == 1) return kilobytes;
+  }
+  return -1;
+}
+
 nlohmann::ordered_json DescribeProgram(const RunRecord& run) {
   Json state;
   state["frame"] = run.frames;
+  state["run_seconds"] = run.seconds;
   state["frame_clock"] = FrameClock;
   state["next_input_time"] = NextInputTime;
   state["logo_fade_step"] = LogoFadeStep;
@@ -124,5 +136,7 @@ nlohmann::ordered_json DescribeProgram(const RunRecord& run) {
     starts.push_back({{"frame", s.frame}, {"command", s.command}});
   state["started"] = std::move(starts);
   state["quit"] = run.quit;
+  const long resident = ResidentKilobytes();
+  state["resident_kb"] = resident >= 0 ? Json(resident) : Json(nullptr);
   return state;
 }
