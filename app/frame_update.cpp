@@ -7,6 +7,7 @@
 
 #include "app/config.h"
 #include "app/frame.h"
+#include "app/frame_clock.h"
 #include "app/link.h"
 #include "app/program.h"
 #include "solver/evolution.h"
@@ -145,6 +146,6 @@ bool FrameUpdate() {
     NextInputTime = FrameClock + INPUT_DELAY;
   }
   UpdateLogoFade();
-  FrameClock = FrameClock + delta / FRAME_TIME;
+  AdvanceFrameClock(delta);
   return false;
 }

@@ -49,6 +49,9 @@ void ReleaseProgramObjects() {
   CandidatePanel.Clear();
   SystemPanel.Clear();
   ReleaseAssets();
+  // An empty genome, as at start: new candidates draw genes from it, so a
+  // leftover one would change a later run's random stream.
+  TemplateGenome.Clear();
   FrameClock = 0.0f;
   NextInputTime = 0.0f;
   LogoFadeStep = START_FADE_STEP;

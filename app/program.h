@@ -18,6 +18,7 @@ void ClearAll();
 // Destroys MainScene, the fonts and the textures LoadAssets loaded (the
 // engine must still be there to free them).
 void ReleaseAssets();
-// Empties the world and both panels, then ReleaseAssets, and puts the frame
-// clock, the hold-off and the logo fade back to their start values.
+// Empties the world and both panels, then ReleaseAssets, and puts the
+// genome, the frame clock, the hold-off and the logo fade back to their
+// start values.
 void ReleaseProgramObjects();
