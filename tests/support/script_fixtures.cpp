@@ -174,6 +174,18 @@ nlohmann::json FindByName(const nlohmann::json& items, const std::string& name) 
   return nullptr;
 }
 
+const nlohmann::json& SystemItems() {
+  static const nlohmann::json items = [] {
+    ScriptSession run;
+    if (run.Run("frames 1\ndump layout.json\n") != 0) {
+      ADD_FAILURE() << "the layout run failed: " << run.Errors();
+      return nlohmann::json();
+    }
+    return run.Json("layout.json")["system_panel"]["items"];
+  }();
+  return items;
+}
+
 LineKind ClassifyLinePixel(uint32_t p) {
   const int r = Red(p), g = Green(p), b = Blue(p);
   if (r == 0 && g == 0 && b == 0) return LineKind::None;

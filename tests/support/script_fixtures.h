@@ -67,6 +67,9 @@ struct Point {
 Point ItemCentre(const nlohmann::json& item);
 // The dumped item with that name in a list of items; null when absent.
 nlohmann::json FindByName(const nlohmann::json& items, const std::string& name);
+// The SYSTEM panel's items as the program lays them out, from one short run
+// made the first time they are asked for; null when that run failed.
+const nlohmann::json& SystemItems();
 
 // ---- Pixels ----------------------------------------------------------------
 
