@@ -54,12 +54,18 @@ test-soak: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target soak_tests
 	$(SANITIZER_ENV) QP_SOAK_FRAMES=200000 $(ASAN_BUILD)/tests/soak/soak_tests
 
+# `make soak` also runs the real program's memory session (quenpath-script,
+# tests/e2e/memory_test.cpp) for MEMORY_CYCLES edit cycles; `make test` runs
+# a short one.
+MEMORY_CYCLES ?= 25000
 soak: deps $(ASAN_BUILD)/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target soak_tests
 	$(SANITIZER_ENV) QP_SOAK_FRAMES=$(SOAK_FRAMES) QP_SOAK_SEED=$(SOAK_SEED) $(ASAN_BUILD)/tests/soak/soak_tests
-	cmake --build $(BUILD) -j$(JOBS) --target quenpath graphics_pack qp_close_window
+	cmake --build $(BUILD) -j$(JOBS) --target quenpath graphics_pack qp_close_window \
+	  quenpath-script e2e_script_test
 	python3 scripts/e2e-window-soak.py $(BUILD)/quenpath $(BUILD)/tests/packaging/qp_close_window \
 	  --seconds $(WINDOW_SOAK_SECONDS) --warmup 60
+	QP_MEMORY_CYCLES=$(MEMORY_CYCLES) $(BUILD)/tests/e2e/e2e_script_test --gtest_filter='Memory.*'
 
 # libFuzzer targets, built with clang in a build of their own: 10 s each in
 # `make test`, 60 s each with `make fuzz` (FUZZ_SECONDS).
