@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/config.h"
+#include "app/frame_clock.h"
 #include "app/link.h"
 #include "app/program.h"
 #include "tests/support/app_fixtures.h"
@@ -593,7 +594,9 @@ TEST_F(SoakTest, RandomInputKeepsEveryInvariant) {
     fake.started.clear();
 
     reach.maxHouses = std::max(reach.maxHouses, houses);
-    if (FrameClock < clockBefore) ++reach.clears;
+    // Clear restarts the clock at 0; a long run's clock also moves back, but
+    // never below 2 * FRAME_CLOCK_STEP.
+    if (FrameClock < clockBefore && FrameClock < 2 * FRAME_CLOCK_STEP) ++reach.clears;
     if (World.highlighted) ++reach.highlightFrames;
     if (frame % 64 == 0)
       for (int i = 0; i < World.items.Count(); ++i)
