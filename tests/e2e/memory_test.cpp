@@ -32,8 +32,7 @@ constexpr int FIRST_CYCLES = 1000;
 constexpr long ALLOWED_GROWTH_KB = 1024;
 constexpr int MAX_HOUSES = 200;
 constexpr int START_CANDIDATES = 15, MAX_CANDIDATES = 45;
-// Label rows: 16 px apart, centred 5 px below the row's top.
-constexpr float LABEL_X = 1050.0f;
+constexpr float LABEL_ROW = 16.0f;
 
 int CyclesWanted() {
   const char* text = std::getenv("QP_MEMORY_CYCLES");
@@ -59,6 +58,12 @@ class SessionWriter {
     clear_ = ClickItem(FindByName(SystemItems(), "Button1"));
     reset_ = ClickItem(FindByName(SystemItems(), "Button2"));
     script_ = "seed 15\nframes 1\ndelta 0.4\n";
+    // Where the rows of labels lie, from the fifteen labels at start.
+    labels_.resize(START_CANDIDATES);
+    for (const json& label : StartState()["labels"]) {
+      const int row = static_cast<int>(label["y"].get<float>() / LABEL_ROW);
+      if (row >= 0 && row < START_CANDIDATES) labels_[static_cast<size_t>(row)] = ItemCentre(label);
+    }
   }
 
   // One round from an empty map back to an empty map; dumps built_R,
@@ -79,8 +84,8 @@ class SessionWriter {
     Hold("f", Pick(10, 30));
     for (int h = 0; h < 3; ++h) {
       round.hoveredRow = Pick(0, START_CANDIDATES - 1);
-      script_ +=
-          MoveTo(LABEL_X, 5.0f + 16.0f * static_cast<float>(round.hoveredRow)) + "frames 1\n";
+      const Point label = labels_[static_cast<size_t>(round.hoveredRow)];
+      script_ += MoveTo(label.x, label.y) + "frames 1\n";
       Edit("");  // its second frame shows the tour alone
     }
     script_ += "dump evolved_" + tag + ".json\n";
@@ -123,6 +128,7 @@ class SessionWriter {
 
   std::mt19937 random_;
   std::string script_, clear_, reset_;
+  std::vector<Point> labels_;
   int cycles_ = 0;
 };
 
@@ -158,6 +164,7 @@ void ExpectConsistent(const json& s, size_t houses, bool logoObject) {
 
 TEST(Memory, StaysFlatOverALongEditingSession) {
   ASSERT_TRUE(SystemItems().is_array());
+  ASSERT_EQ(StartState()["labels"].size(), static_cast<size_t>(START_CANDIDATES));
   const int wanted = CyclesWanted();
   SessionWriter writer(2015);
   std::vector<Round> rounds;

@@ -174,15 +174,21 @@ nlohmann::json FindByName(const nlohmann::json& items, const std::string& name) 
   return nullptr;
 }
 
-const nlohmann::json& SystemItems() {
-  static const nlohmann::json items = [] {
+const nlohmann::json& StartState() {
+  static const nlohmann::json state = [] {
     ScriptSession run;
-    if (run.Run("frames 1\ndump layout.json\n") != 0) {
-      ADD_FAILURE() << "the layout run failed: " << run.Errors();
+    if (run.Run("frames 1\ndump start.json\n") != 0) {
+      ADD_FAILURE() << "the start run failed: " << run.Errors();
       return nlohmann::json();
     }
-    return run.Json("layout.json")["system_panel"]["items"];
+    return run.Json("start.json");
   }();
+  return state;
+}
+
+const nlohmann::json& SystemItems() {
+  static const nlohmann::json items =
+      StartState().is_object() ? StartState()["system_panel"]["items"] : nlohmann::json();
   return items;
 }
 

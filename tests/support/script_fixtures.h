@@ -67,8 +67,10 @@ struct Point {
 Point ItemCentre(const nlohmann::json& item);
 // The dumped item with that name in a list of items; null when absent.
 nlohmann::json FindByName(const nlohmann::json& items, const std::string& name);
-// The SYSTEM panel's items as the program lays them out, from one short run
-// made the first time they are asked for; null when that run failed.
+// The program's state after its first frame, from one short run made the
+// first time it is asked for (null when that run failed), and the SYSTEM
+// panel's items in it.
+const nlohmann::json& StartState();
 const nlohmann::json& SystemItems();
 
 // ---- Pixels ----------------------------------------------------------------
