@@ -227,8 +227,13 @@ TEST_F(Session, HoldingFGrowsAndEvolvesThePopulationWithOneBest) {
 }
 
 TEST_F(Session, TheSameSeedReplaysTheSameGame) {
-  for (const char* name : {"start.json", "houses.json", "evolved.json"})
-    EXPECT_EQ(first->Json(name), second->Json(name)) << name;
+  for (const char* name : {"start.json", "houses.json", "evolved.json"}) {
+    // Everything but the process's memory, which no seed fixes.
+    json a = first->Json(name), b = second->Json(name);
+    a.erase("resident_kb");
+    b.erase("resident_kb");
+    EXPECT_EQ(a, b) << name;
+  }
 }
 
 TEST_F(Session, HoveringALabelDrawsOnlyThatTour) {
