@@ -10,8 +10,8 @@
 // attempt. Frames last 0.4 s, longer than every hold-off, so each takes
 // effect in the frame it is made (a hover in its second frame).
 //
-// QP_MEMORY_CYCLES sets the session's length (`make soak` runs 25,000
-// cycles; `make test` the default below, about a minute).
+// QP_MEMORY_CYCLES sets the session's length, 2,000 cycles at least
+// (`make soak` runs 25,000; `make test` the default below, about a minute).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,10 +36,12 @@ constexpr int START_CANDIDATES = 15, MAX_CANDIDATES = 45;
 constexpr size_t MANY_HOUSES = 10;
 constexpr float LABEL_ROW = 16.0f;
 
+// The memory after the first 1,000 cycles is compared with the end, so a
+// shorter session than twice that would compare almost nothing.
 int CyclesWanted() {
   const char* text = std::getenv("QP_MEMORY_CYCLES");
   const int cycles = text ? std::atoi(text) : 0;
-  return cycles > 0 ? cycles : DEFAULT_CYCLES;
+  return std::max(cycles > 0 ? cycles : DEFAULT_CYCLES, 2 * FIRST_CYCLES);
 }
 
 // 210 free spots 60 px apart, clear of the link strip.
