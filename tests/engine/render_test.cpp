@@ -93,6 +93,9 @@ TEST_P(RenderTest, LinesLandOnTheirPixelsBlendedByAlpha) {
     engine->Gfx_RenderLine(100, 100, 200, 100, 0xFFFF0000u);
     engine->Gfx_RenderLine(300, 50, 300, 150, 0x80FFFFFFu);
     engine->Gfx_RenderLine(1100, 900, 1300, 900, 0xFF00FF00u);  // runs off the right edge
+    // Two joined half-white lines: their shared corner is blended once.
+    engine->Gfx_RenderLine(400, 400, 500, 450, 0x80FFFFFFu);
+    engine->Gfx_RenderLine(500, 450, 600, 400, 0x80FFFFFFu);
     engine->Gfx_EndScene();
   };
   ASSERT_EQ(Run(), 1);
@@ -104,6 +107,9 @@ TEST_P(RenderTest, LinesLandOnTheirPixelsBlendedByAlpha) {
   ExpectColourNear(at(300, 100), 0xFF808080u + 0x20, 2, "half white over dark blue");
   ExpectColourNear(at(1199, 900), 0xFF00FF00u, 0, "clipped at the edge");
   ExpectColourNear(at(299, 100), 0xFF000040u, 0, "beside the vertical line");
+  ExpectColourNear(at(200, 100), 0xFF000040u, 0, "the end pixel is left out");
+  ExpectColourNear(at(500, 450), 0xFF808080u + 0x20, 2, "the joined corner, blended once");
+  ExpectColourNear(at(600, 400), 0xFF000040u, 0, "the last end pixel is left out");
 }
 
 TEST_P(RenderTest, TexturedQuadsMultiplyByVertexColourAndBlend) {
@@ -197,6 +203,38 @@ TEST_P(RenderTest, FreedAndUnknownTexturesAreHarmless) {
   ExpectColourNear(px[1200 + 1], 0xFF000000u, 0, "freed texture drew");
   ExpectColourNear(px[1200 + 5], 0xFF000000u, 0, "unknown texture drew");
   engine->Texture_Free(next);
+}
+
+TEST_P(RenderTest, AFreedTextureStillDrawsTheQuadsQueuedBeforeTheFree) {
+  const std::string png = MakePng(2, 2, std::vector<uint32_t>(4, 0xFFFF0000u));
+  const HTEXTURE texture = engine->Texture_Load(png.data(), static_cast<uint32_t>(png.size()));
+  ASSERT_NE(texture, 0u);
+  renderBody = [&] {
+    engine->Gfx_BeginScene();
+    engine->Gfx_Clear(0);
+    hgeQuad queued = QuadAt(10, 10, 2, 2, texture, 0xFFFFFFFFu);
+    engine->Gfx_RenderQuad(&queued);
+    engine->Texture_Free(texture);
+    EXPECT_EQ(engine->Texture_GetWidth(texture), 0) << "the handle is dead at once";
+    hgeQuad late = QuadAt(20, 10, 2, 2, texture, 0xFFFFFFFFu);
+    engine->Gfx_RenderQuad(&late);
+    engine->Gfx_EndScene();
+  };
+  ASSERT_EQ(Run(), 1);
+  const auto px = ReadBack();
+  ExpectColourNear(px[11 * 1200 + 11], 0xFFFF0000u, 2, "the quad queued before the free");
+  ExpectColourNear(px[11 * 1200 + 21], 0xFF000000u, 0, "a quad after the free");
+
+  // The next frame draws the queued quad no more, and the texture is gone.
+  renderBody = [&] {
+    engine->Gfx_BeginScene();
+    engine->Gfx_Clear(0);
+    hgeQuad again = QuadAt(10, 10, 2, 2, texture, 0xFFFFFFFFu);
+    engine->Gfx_RenderQuad(&again);
+    engine->Gfx_EndScene();
+  };
+  ASSERT_EQ(Run(), 1);
+  ExpectColourNear(ReadBack()[11 * 1200 + 11], 0xFF000000u, 0, "the freed texture a frame later");
 }
 
 TEST_P(RenderTest, QuadsWithAbsurdCoordinatesAreSkipped) {

@@ -1,0 +1,152 @@
+// The renderer choice. SDL on its own takes an OpenGL renderer whenever the
+// display offers OpenGL; where that OpenGL is a software rasteriser
+// (llvmpipe, softpipe) drawing the program's thousands of faint lines is
+// several times slower than the CPU frame buffer. So the display's OpenGL
+// is probed first and named in the description, and the accelerated path
+// is taken only on real hardware, or when asked for.
+#include "engine/sdl/renderer_choice.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "engine/sdl/accelerated.h"
+#include "engine/sdl/cpu_frame.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The OpenGL renderer string of this display ("llvmpipe (LLVM 15.0.6, 256
+// bits)", "NVIDIA GeForce ..."), found with a small hidden window so the
+// real one is never recreated. Empty with *why set when there is no OpenGL.
+std::string ProbeOpenGlNow(std::string* why) {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) {
+    *why = SDL_GetError();
+    return "";
+  }
+  std::string name;
+  SDL_GLContext context = SDL_GL_CreateContext(probe);
+  if (!context) {
+    *why = SDL_GetError();
+  } else {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (text) name = reinterpret_cast<const char*>(text);
+    if (name.empty()) *why = "the OpenGL driver names no renderer";
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return name;
+}
+
+// The display's OpenGL does not change while the program runs: probe once
+// per video driver (it costs a GL context, and the drivers keep some of it).
+std::string ProbeOpenGl(std::string* why) {
+  struct Probe {
+    std::string driver, renderer, why;
+  };
+  static auto* probes = new std::vector<Probe>();
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
+  for (const Probe& p : *probes)
+    if (p.driver == driver) {
+      *why = p.why;
+      return p.renderer;
+    }
+  Probe probe{driver, "", ""};
+  probe.renderer = ProbeOpenGlNow(&probe.why);
+  probes->push_back(probe);
+  *why = probe.why;
+  return probe.renderer;
+}
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+  const std::string name = Lower(glRenderer);
+  for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+std::string RendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) return info.name;
+  return "accelerated";
+}
+
+std::unique_ptr<DrawPath> CpuFrame(SDL_Window* window, const DrawSettings& settings,
+                                   std::string* description, const std::string& why,
+                                   std::string* error) {
+  *description = "software (CPU frame buffer)" + why;
+  return MakeCpuFramePath(window, settings, error);
+}
+
+// The accelerated path on the renderer SDL made, or the CPU frame buffer
+// when that renderer cannot serve (`how` says how it came to be chosen).
+std::unique_ptr<DrawPath> AcceleratedOrCpuFrame(SDL_Window* window, SDL_Renderer* made,
+                                                const DrawSettings& settings,
+                                                std::string* description, const std::string& how,
+                                                std::string* error) {
+  const std::string name = RendererName(made);
+  std::string why;
+  if (auto path = MakeAcceleratedPath(made, settings, &why)) {
+    *description = name + how;
+    return path;
+  }
+  return CpuFrame(window, settings, description,
+                  ": the renderer " + name + " cannot be used (" + why + ")", error);
+}
+
+}  // namespace
+
+std::unique_ptr<DrawPath> ChooseDrawPath(SDL_Window* window, const DrawSettings& settings,
+                                         std::string* description, std::string* error) {
+  using backend::RendererChoice;
+  if (settings.choice == RendererChoice::Software)
+    return CpuFrame(window, settings, description, ", as asked", error);
+
+  if (settings.choice == RendererChoice::Accelerated) {
+    SDL_Renderer* made = CreateAcceleratedRenderer(window, SDL_RENDERER_ACCELERATED);
+    if (!made) {
+      *error = std::string("No accelerated renderer: ") + SDL_GetError();
+      return nullptr;
+    }
+    *description = RendererName(made) + ", as asked";
+    std::string why;
+    auto path = MakeAcceleratedPath(made, settings, &why);
+    if (!path) *error = "The accelerated renderer cannot be used: " + why;
+    return path;
+  }
+
+  // Someone who names SDL's render driver gets it.
+  const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driverHint && *driverHint) {
+    SDL_Renderer* made = CreateAcceleratedRenderer(window, 0);
+    if (made && RendererName(made) != "software")
+      return AcceleratedOrCpuFrame(window, made, settings, description,
+                                   ", as SDL_RENDER_DRIVER asks", error);
+    if (made) SDL_DestroyRenderer(made);
+    return CpuFrame(window, settings, description, ", as SDL_RENDER_DRIVER asks", error);
+  }
+
+  std::string why;
+  const std::string gl = ProbeOpenGl(&why);
+  if (gl.empty())
+    return CpuFrame(window, settings, description, ": no OpenGL (" + why + ")", error);
+  if (IsSoftwareRasteriser(gl))
+    return CpuFrame(window, settings, description,
+                    ": the only OpenGL is " + gl +
+                        ", a software rasteriser, slower than drawing on the CPU directly",
+                    error);
+  SDL_Renderer* made = CreateAcceleratedRenderer(window, SDL_RENDERER_ACCELERATED);
+  if (!made)
+    return CpuFrame(window, settings, description,
+                    std::string(": the accelerated renderer failed (") + SDL_GetError() + ")",
+                    error);
+  return AcceleratedOrCpuFrame(window, made, settings, description, " on " + gl, error);
+}
