@@ -20,6 +20,15 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The GL renderer string of the current context, or empty.
+std::string CurrentGlRenderer() {
+  if (!SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 // The OpenGL renderer string of this display ("llvmpipe (LLVM 15.0.6, 256
 // bits)", "NVIDIA GeForce ..."), found with a small hidden window so the
 // real one is never recreated. Empty with *why set when there is no OpenGL.
@@ -34,10 +43,7 @@ std::string ProbeOpenGlNow(std::string* why) {
   if (!context) {
     *why = SDL_GetError();
   } else {
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-    if (text) name = reinterpret_cast<const char*>(text);
+    name = CurrentGlRenderer();  // a new context is current
     if (name.empty()) *why = "the OpenGL driver names no renderer";
     SDL_GL_DeleteContext(context);
   }
@@ -73,10 +79,14 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
   return false;
 }
 
+// "opengl on llvmpipe (LLVM 15.0.6, 256 bits)", "direct3d", ...
 std::string RendererName(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) return info.name;
-  return "accelerated";
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "accelerated";
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0) return name;
+  const std::string gl = CurrentGlRenderer();
+  return gl.empty() ? name : name + " on " + gl;
 }
 
 std::unique_ptr<DrawPath> CpuFrame(SDL_Window* window, const DrawSettings& settings,
@@ -127,7 +137,9 @@ std::unique_ptr<DrawPath> ChooseDrawPath(SDL_Window* window, const DrawSettings&
   const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (driverHint && *driverHint) {
     SDL_Renderer* made = CreateAcceleratedRenderer(window, 0);
-    if (made && RendererName(made) != "software")
+    SDL_RendererInfo info{};
+    if (made && SDL_GetRendererInfo(made, &info) == 0 && info.name &&
+        std::strcmp(info.name, "software") != 0)
       return AcceleratedOrCpuFrame(window, made, settings, description,
                                    ", as SDL_RENDER_DRIVER asks", error);
     if (made) SDL_DestroyRenderer(made);
@@ -148,5 +160,5 @@ std::unique_ptr<DrawPath> ChooseDrawPath(SDL_Window* window, const DrawSettings&
     return CpuFrame(window, settings, description,
                     std::string(": the accelerated renderer failed (") + SDL_GetError() + ")",
                     error);
-  return AcceleratedOrCpuFrame(window, made, settings, description, " on " + gl, error);
+  return AcceleratedOrCpuFrame(window, made, settings, description, "", error);
 }
