@@ -15,6 +15,8 @@
 // paths the same picture at any window size.
 #include "engine/sdl/accelerated.h"
 
+#include <time.h>
+
 #include <cmath>
 #include <vector>
 
@@ -26,6 +28,12 @@ constexpr float COORD_LIMIT = 1048576.0f;
 
 bool Usable(float v) {
   return std::isfinite(v) && std::fabs(v) < COORD_LIMIT;
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 class AcceleratedPath : public DrawPath {
@@ -69,7 +77,9 @@ class AcceleratedPath : public DrawPath {
   }
 
   void BeginFrame() override {
+    const double start = ThreadCpuSeconds();
     SDL_SetRenderTarget(renderer_, target_);
+    driverSeconds_ += ThreadCpuSeconds() - start;
     colourSet_ = false;
   }
 
@@ -109,7 +119,10 @@ class AcceleratedPath : public DrawPath {
                        static_cast<int>(quads * 6));
   }
 
+  // SDL hands the frame's queued drawing to OpenGL here, at the switch back
+  // to the window, and presents it: the time spent is the driver's.
   void Show(bool capture) override {
+    const double start = ThreadCpuSeconds();
     if (capture) {
       // Read from the frame texture itself: logical pixels, no scaling.
       captured_.resize(static_cast<size_t>(width_) * height_);
@@ -123,7 +136,10 @@ class AcceleratedPath : public DrawPath {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    driverSeconds_ += ThreadCpuSeconds() - start;
   }
+
+  double DriverCpuSeconds() const override { return driverSeconds_; }
 
   // Only frames shown with capture on can be read: reading back from the
   // GPU waits for it to finish drawing.
@@ -144,6 +160,7 @@ class AcceleratedPath : public DrawPath {
   bool colourSet_ = false;
   std::vector<int> indices_;
   std::vector<uint32_t> captured_;
+  double driverSeconds_ = 0;
 };
 
 void SetHintUnlessUserSet(const char* name, const char* value) {

@@ -90,6 +90,10 @@ long long FramesSkipped() {
   return TheBackend().renderer.FramesSkipped();
 }
 
+double DriverCpuSeconds() {
+  return TheBackend().renderer.DriverCpuSeconds();
+}
+
 void ResetControls() {
   Backend& b = TheBackend();
   b.controls = BackendControls();

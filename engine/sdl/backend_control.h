@@ -139,6 +139,15 @@ void SetSkipUnchangedFrames(bool on);
 long long FramesShown();
 long long FramesSkipped();
 
+// ---- Where the drawing time goes -------------------------------------------
+
+// CPU time of the program's thread spent inside the GPU driver, in seconds,
+// since the engine was initiated: SDL handing each drawn frame to OpenGL
+// and presenting it. 0 on the CPU frame buffer. On a software OpenGL
+// (Mesa's llvmpipe) this holds the rasteriser's line setup and binning,
+// which run on the calling thread and which a GPU does in hardware.
+double DriverCpuSeconds();
+
 // Puts every setting above back to its default and drops pending injected
 // input.
 void ResetControls();

@@ -59,6 +59,11 @@ class DrawPath {
 
   // The last shown frame in logical size, 0xAARRGGBB row by row.
   virtual bool ReadFrame(std::vector<uint32_t>* pixels, int* width, int* height) = 0;
+
+  // CPU time of the drawing thread spent inside the GPU driver so far (0
+  // where there is none): for telling the program's own work from the
+  // driver's when the "GPU" is a software rasteriser.
+  virtual double DriverCpuSeconds() const { return 0; }
 };
 
 // Grows *indices to hold two triangles (0 1 2, 0 2 3) for each of `quads`

@@ -63,6 +63,8 @@ class FrameRenderer {
     capture_ = on;
   }
   bool ReadFrame(std::vector<uint32_t>* pixels, int* width, int* height);
+  // See DrawPath::DriverCpuSeconds.
+  double DriverCpuSeconds() const { return path_ ? path_->DriverCpuSeconds() : 0; }
 
  private:
   struct Texture {
