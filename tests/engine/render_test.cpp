@@ -253,6 +253,86 @@ TEST_P(RenderTest, QuadsWithAbsurdCoordinatesAreSkipped) {
   ExpectColourNear(px[600 * 1200 + 600], 0xFF000000u, 0, "centre");
 }
 
+// Which drawing path the window gets, and the SDL hints the accelerated
+// path sets for itself unless the user set them.
+class RendererChoiceTest : public SdlEngineTest {
+ protected:
+  RendererChoiceTest() { initiate = false; }
+  void TearDown() override {
+    SdlEngineTest::TearDown();
+    for (const char* name :
+         {SDL_HINT_RENDER_DRIVER, SDL_HINT_RENDER_LINE_METHOD, SDL_HINT_RENDER_BATCHING}) {
+      unsetenv(name);
+      SDL_ResetHint(name);
+    }
+  }
+};
+
+TEST_F(RendererChoiceTest, SdlRenderDriverIsHonouredAndTheUsersLineMethodKept) {
+  struct Case {
+    const char* renderDriver;
+    const char* userLineMethod;  // SDL_RENDER_LINE_METHOD in the environment, or null
+    bool cpuFrame;
+    const char* lineMethod;  // the hint SDL's renderer was made with
+  } cases[] = {
+      {"opengl", nullptr, false, "2"},  // "lines": real GL lines
+      {"opengl", "3", false, "3"},      // the user's own choice stays
+      {"software", nullptr, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.renderDriver) + " " + (c.userLineMethod ? c.userLineMethod : ""));
+    setenv(SDL_HINT_RENDER_DRIVER, c.renderDriver, 1);
+    if (c.userLineMethod) setenv(SDL_HINT_RENDER_LINE_METHOD, c.userLineMethod, 1);
+    if (!engine->System_Initiate()) {
+      // No OpenGL on this machine's offscreen driver: nothing to choose.
+      EXPECT_FALSE(c.cpuFrame) << engine->System_GetErrorMessage();
+    } else {
+      EXPECT_EQ(backend::UsesSoftwareFrame(), c.cpuFrame) << backend::RendererDescription();
+      EXPECT_NE(backend::RendererDescription().find("as SDL_RENDER_DRIVER asks"), std::string::npos)
+          << backend::RendererDescription();
+      if (c.lineMethod) {
+        const char* method = SDL_GetHint(SDL_HINT_RENDER_LINE_METHOD);
+        EXPECT_STREQ(method ? method : "", c.lineMethod);
+        const char* batching = SDL_GetHint(SDL_HINT_RENDER_BATCHING);
+        EXPECT_STREQ(batching ? batching : "", "1");
+      }
+    }
+    engine->System_Shutdown();
+    unsetenv(SDL_HINT_RENDER_DRIVER);
+    unsetenv(SDL_HINT_RENDER_LINE_METHOD);
+  }
+}
+
+// The display's OpenGL renderer string, found here on its own; empty when
+// no OpenGL context can be made.
+std::string DisplayOpenGl() {
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  std::string name;
+  if (context) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (text) name = reinterpret_cast<const char*>(text);
+    SDL_GL_DeleteContext(context);
+  }
+  if (window) SDL_DestroyWindow(window);
+  return name;
+}
+
+TEST_F(RendererChoiceTest, OnlyARealGpuGetsTheAcceleratedPathUnasked) {
+  ASSERT_TRUE(engine->System_Initiate()) << engine->System_GetErrorMessage();
+  const std::string gl = DisplayOpenGl();
+  const bool softwareGl =
+      gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+  EXPECT_EQ(backend::UsesSoftwareFrame(), gl.empty() || softwareGl)
+      << "display OpenGL \"" << gl << "\", chosen: " << backend::RendererDescription();
+  if (softwareGl) {
+    EXPECT_NE(backend::RendererDescription().find(gl), std::string::npos)
+        << "the log line should name the rasteriser: " << backend::RendererDescription();
+  }
+}
+
 class UnchangedFrameTest : public SdlEngineTest {};
 
 TEST_F(UnchangedFrameTest, OnlyChangedFramesAreDrawnAndShownAgain) {
