@@ -90,7 +90,8 @@ test-valgrind: build
 
 # Benchmarks with budgets (bench/README.md) on the Release build: runs them
 # all, prints a short table, writes bench/results/latest.json and fails when
-# a budget is missed. Figures are medians of BENCH_REPETITIONS runs.
+# a budget is missed. Figures are medians of BENCH_REPETITIONS runs. The
+# render benchmarks run in their own Xvfb (the OpenGL one needs GLX).
 BENCH_REPETITIONS ?= 3
 BENCH_RUN = $(BUILD)/bench/results
 .PHONY: bench
@@ -100,7 +101,8 @@ bench: deps $(BUILD)/CMakeCache.txt
 	@rm -rf $(BENCH_RUN) && mkdir -p $(BENCH_RUN)
 	@for b in core:qp_bench render:qp_bench_render scene:qp_bench_scene; do \
 	  name=$${b%%:*}; exe=$${b#*:}; echo "bench: $$exe"; \
-	  $(BUILD)/bench/$$exe --benchmark_repetitions=$(BENCH_REPETITIONS) \
+	  display=; [ $$name = render ] && display="bash scripts/with-xvfb.sh"; \
+	  $$display $(BUILD)/bench/$$exe --benchmark_repetitions=$(BENCH_REPETITIONS) \
 	    --benchmark_out=$(BENCH_RUN)/$$name.json --benchmark_out_format=json \
 	    >$(BENCH_RUN)/$$name.log 2>&1 || { cat $(BENCH_RUN)/$$name.log; exit 1; }; \
 	done

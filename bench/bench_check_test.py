@@ -38,9 +38,11 @@ def good_results():
     ]
     render = [
         bench("BM_RenderFullLoadSoftware/skip_unchanged:0/iterations:300/manual_time",
-              mean_ms=9, p99_ms=11, drawn_share=1),
+              mean_ms=9, p99_ms=11, cpu_mean_ms=8.5, drawn_share=1),
         bench("BM_RenderFullLoadSoftware/skip_unchanged:1/iterations:300/manual_time",
               mean_ms=3, drawn_mean_ms=9, drawn_share=0.33),
+        bench("BM_RenderFullLoadAccelerated/iterations:100/manual_time", mean_ms=300,
+              cpu_mean_ms=7, cpu_own_mean_ms=1.2, cpu_driver_mean_ms=5.8, drawn_share=1),
     ]
     process = {
         "startup_ms": {"runs": [110, 120, 130], "median": 120, "best": 110},
@@ -74,7 +76,7 @@ class BenchCheckTest(unittest.TestCase):
         code, output, record = self.run_checker(good_results())
         self.assertEqual(code, 0, output)
         budgeted = [f for f in record["figures"] if f["budget"] is not None]
-        self.assertEqual(len(budgeted), 7, output)
+        self.assertEqual(len(budgeted), 9, output)
         self.assertTrue(all(f["met"] for f in budgeted), output)
 
     def test_each_kind_of_bad_result_fails(self):
@@ -108,11 +110,29 @@ class BenchCheckTest(unittest.TestCase):
         def short_memory_run(r):
             r["process"]["peak_memory_mb"]["candidates"] = 15
 
+        def opengl_over_software(r):
+            find(r, "render", "BM_RenderFullLoadAccelerated")["cpu_mean_ms"] = 9
+
+        def opengl_own_over(r):
+            find(r, "render", "BM_RenderFullLoadAccelerated")["cpu_own_mean_ms"] = 2.1
+
+        def opengl_missing(r):
+            r["render"]["benchmarks"].remove(find(r, "render", "BM_RenderFullLoadAccelerated"))
+
+        def software_missing(r):
+            r["render"]["benchmarks"].remove(
+                find(r, "render", "BM_RenderFullLoadSoftware/skip_unchanged:0"))
+
         cases = [(over_evolve, "Evolve, 200 houses"), (over_p99, "p99"),
                  (over_render, "software render"), (over_idle, "idle CPU ratio"),
                  (over_startup, "startup"), (over_memory, "peak memory"),
                  (errored, "broken"), (wrong_load, "houses = 150"),
-                 (missing_figure, "Evolve, 200 houses"), (short_memory_run, "15 candidates")]
+                 (missing_figure, "Evolve, 200 houses"), (short_memory_run, "15 candidates"),
+                 (opengl_over_software, "OpenGL render, thread CPU: 9 ms is over the budget of "
+                                        "8.5 ms"),
+                 (opengl_own_over, "outside the driver"),
+                 (opengl_missing, "OpenGL render, thread CPU: no result"),
+                 (software_missing, "no BM_RenderFullLoadSoftware/skip_unchanged:0")]
         for spoil, named in cases:
             with self.subTest(spoil.__name__):
                 results = copy.deepcopy(good_results())

@@ -23,9 +23,13 @@ import subprocess
 import sys
 import time
 
+SOFTWARE_RENDER = "BM_RenderFullLoadSoftware/skip_unchanged:0"
+ACCELERATED_RENDER = "BM_RenderFullLoadAccelerated"
+
 # (label, source, benchmark run name, field, unit, budget or None)
 # field "real_time" is the benchmark's own time in its unit; other fields are
-# counters (in milliseconds when they end in _ms).
+# counters (in milliseconds when they end in _ms). A budget given as
+# (source, run, field) is another figure of the same run.
 FIGURES = [
     ("frame at full load, mean", "core", "BM_FrameFullLoad",
      "mean_ms", "ms", 1.0),
@@ -52,6 +56,15 @@ FIGURES = [
      "mean_ms", "ms", None),
     ("as shipped, frames that draw", "render", "BM_RenderFullLoadSoftware/skip_unchanged:1",
      "drawn_mean_ms", "ms", None),
+    # The accelerated path on llvmpipe: the program thread's CPU time (the
+    # steady clock is the software rasteriser's, not the program's).
+    ("OpenGL render, thread CPU", "render", ACCELERATED_RENDER, "cpu_mean_ms", "ms",
+     ("render", SOFTWARE_RENDER, "cpu_mean_ms")),
+    ("OpenGL render, outside the driver", "render", ACCELERATED_RENDER, "cpu_own_mean_ms",
+     "ms", 2.0),
+    ("OpenGL render, in the driver", "render", ACCELERATED_RENDER, "cpu_driver_mean_ms",
+     "ms", None),
+    ("OpenGL render, steady clock", "render", ACCELERATED_RENDER, "mean_ms", "ms", None),
 ]
 
 # Counters that say the benchmark measured the load it claims.
@@ -61,7 +74,8 @@ LOAD_CHECKS = [
     ("core", "BM_FrameFullLoad", "lines_per_frame", 9000, 9100),
     ("core", "BM_Evolve/200", "candidates_min", 45, 45),
     ("core", "BM_DrawTours", "lines_per_call", 9000, 9000),
-    ("render", "BM_RenderFullLoadSoftware/skip_unchanged:0", "drawn_share", 1, 1),
+    ("render", SOFTWARE_RENDER, "drawn_share", 1, 1),
+    ("render", ACCELERATED_RENDER, "drawn_share", 1, 1),
 ]
 
 
@@ -200,6 +214,12 @@ def main():
         cpu = cpu_twin(entry, field) if entry else None
         if entry and field == "real_time" and entry.get("time_unit") != unit:
             value = cpu = None  # a unit we did not plan for: report it missing
+        if isinstance(budget, tuple):
+            ref_source, ref_run, ref_field = budget
+            other = sources.get(ref_source, {}).get(ref_run)
+            budget = other.get(ref_field) if other else None
+            if budget is None:
+                errors.append(f"{label}: no {ref_run} {ref_field} in this run to compare with")
         add(label, value, unit, budget, cpu)
 
     check_load(sources, errors)

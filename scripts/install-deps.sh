@@ -27,6 +27,9 @@ PACKAGES=(
   # make package and its test: dependencies from the linked libraries, lintian,
   # the desktop-entry and AppStream validators, the test's window closer (Xlib)
   dpkg-dev lintian desktop-file-utils appstream libx11-dev
+  # OpenGL without a GPU for the accelerated drawing path's tests and
+  # benchmark: Mesa's llvmpipe, through GLX (Xvfb) and EGL (offscreen)
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 
 missing=()
