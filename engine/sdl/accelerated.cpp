@@ -22,8 +22,8 @@
 
 namespace {
 
-// Beyond this a coordinate is not a place on any screen; such lines and
-// quads are dropped rather than handed to the GPU.
+// Beyond this a coordinate is not a place on any screen; such lines are
+// dropped rather than handed to the GPU.
 constexpr float COORD_LIMIT = 1048576.0f;
 
 bool Usable(float v) {

@@ -46,8 +46,10 @@ class DrawPath {
   // Fills the frame with the colour, made opaque.
   virtual void Clear(uint32_t colour) = 0;
   // One-pixel lines blended by their alpha, in order. A line covers the
-  // pixels from its start to its end, the end pixel left out, so joined
-  // lines blend their shared corner once.
+  // pixels from the one holding its start to the one holding its end, the
+  // end pixel left out, so joined lines blend their shared corner once
+  // (exactly so on the CPU; on the GPU as its line rule has it, which may
+  // differ by a pixel).
   virtual void Lines(const LineSegment* lines, size_t count) = 0;
   // Quads of one texture (null: colour only), four vertices each in the
   // order top-left, top-right, bottom-right, bottom-left; blended by alpha,
