@@ -3,7 +3,11 @@
 
 #include "gfx/engine.h"
 
-int KeyCodeFromSdl(SDL_Keycode key) {
+namespace {
+
+// The code of a key's symbol in the active layout; 0 for symbols the engine
+// has no code for (Cyrillic or Greek letters, punctuation, accented letters).
+int KeyCodeFromSymbol(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return KEY_A + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return KEY_0 + (key - SDLK_0);
   if (key >= SDLK_F1 && key <= SDLK_F12) return KEY_F1 + (key - SDLK_F1);
@@ -53,6 +57,28 @@ int KeyCodeFromSdl(SDL_Keycode key) {
   }
 }
 
+// The code of a key by its place on the keyboard, named as on a US layout.
+int KeyCodeFromPosition(SDL_Scancode position) {
+  if (position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z)
+    return KEY_A + (position - SDL_SCANCODE_A);
+  // SDL numbers the digit row 1 .. 9, 0.
+  if (position >= SDL_SCANCODE_1 && position <= SDL_SCANCODE_9)
+    return KEY_0 + 1 + (position - SDL_SCANCODE_1);
+  if (position == SDL_SCANCODE_0) return KEY_0;
+  if (position == SDL_SCANCODE_BACKSPACE) return KEY_BACKSPACE;
+  return 0;
+}
+
+}  // namespace
+
+int KeyCodeFromSdl(SDL_Keycode symbol, SDL_Scancode position) {
+  // Latin letters by what they say (Dvorak's F is F); a key whose symbol has
+  // no code by where it is, so that F works under a Russian or Greek layout
+  // too, as the virtual-key codes the program was made for behave.
+  if (const int code = KeyCodeFromSymbol(symbol)) return code;
+  return KeyCodeFromPosition(position);
+}
+
 int KeyCodeFromSdlButton(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT:
@@ -78,13 +104,30 @@ void InputState::Up(int key) {
   if (key > 0 && key < 256) held_[key] = false;
 }
 
+void InputState::KeyDown(const SDL_Keysym& key) {
+  const int code = KeyCodeFromSdl(key.sym, key.scancode);
+  if (key.scancode >= 0 && key.scancode < SDL_NUM_SCANCODES)
+    pressedAs_[key.scancode] = static_cast<uint8_t>(code);
+  Down(code);
+}
+
+void InputState::KeyUp(const SDL_Keysym& key) {
+  // The code it went down as: the layout may have changed while it was held.
+  int code = KeyCodeFromSdl(key.sym, key.scancode);
+  if (key.scancode >= 0 && key.scancode < SDL_NUM_SCANCODES && pressedAs_[key.scancode]) {
+    code = pressedAs_[key.scancode];
+    pressedAs_[key.scancode] = 0;
+  }
+  Up(code);
+}
+
 void InputState::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (!e.key.repeat) Down(KeyCodeFromSdl(e.key.keysym.sym));
+      if (!e.key.repeat) KeyDown(e.key.keysym);
       break;
     case SDL_KEYUP:
-      Up(KeyCodeFromSdl(e.key.keysym.sym));
+      KeyUp(e.key.keysym);
       break;
     case SDL_MOUSEMOTION:
       SetMouse(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -134,6 +177,7 @@ void InputState::ResyncWithDevice() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
   SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
   held_.reset();
+  pressedAs_.fill(0);
   // The global state asks the display server, so a button released over
   // another window (the box) is seen as released.
   const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
@@ -141,15 +185,19 @@ void InputState::ResyncWithDevice() {
     if (buttons & SDL_BUTTON(b)) held_[KeyCodeFromSdlButton(b)] = true;
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
-  for (int sc = 0; keys && sc < count; ++sc) {
+  for (int sc = 0; keys && sc < count && sc < SDL_NUM_SCANCODES; ++sc) {
     if (!keys[sc]) continue;
-    const int key = KeyCodeFromSdl(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)));
-    if (key) held_[key] = true;
+    const auto position = static_cast<SDL_Scancode>(sc);
+    const int key = KeyCodeFromSdl(SDL_GetKeyFromScancode(position), position);
+    if (!key) continue;
+    held_[key] = true;
+    pressedAs_[sc] = static_cast<uint8_t>(key);
   }
 }
 
 void InputState::Reset() {
   held_.reset();
+  pressedAs_.fill(0);
   frameKey_ = 0;
   mouseX_ = mouseY_ = 0;
   over_ = false;

@@ -5,12 +5,16 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 #include <vector>
 
-// The key code (gfx/engine.h) of an SDL key, 0 for keys the engine does not
-// report.
-int KeyCodeFromSdl(SDL_Keycode key);
+// The key code (gfx/engine.h) of an SDL key, from its symbol in the active
+// layout when that is a key the engine knows (a Latin letter, a digit, a
+// named key), otherwise from its position (the F key of a Russian layout is
+// F); 0 for keys the engine does not report.
+int KeyCodeFromSdl(SDL_Keycode symbol, SDL_Scancode position);
 // The key code of an SDL mouse button, 0 for others.
 int KeyCodeFromSdlButton(Uint8 button);
 
@@ -50,10 +54,14 @@ class InputState {
   int FrameKey() const { return frameKey_; }
 
  private:
+  void KeyDown(const SDL_Keysym& key);
+  void KeyUp(const SDL_Keysym& key);
   void Down(int key);
   void Up(int key);
 
   std::bitset<256> held_;
+  // The code each held key went down as, by position.
+  std::array<uint8_t, SDL_NUM_SCANCODES> pressedAs_{};
   int frameKey_ = 0;
   float mouseX_ = 0, mouseY_ = 0;
   bool over_ = false;

@@ -89,13 +89,17 @@ class SdlEngineTest : public ::testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   void PushKey(SDL_Keycode key, bool down, bool repeat = false) {
+    PushKey(key, SDL_GetScancodeFromKey(key), down, repeat);
+  }
+  // A key of a given symbol at a given position, as another layout sends it.
+  void PushKey(SDL_Keycode key, SDL_Scancode position, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = WindowId();
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.keysym.scancode = position;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   void PushMotion(int x, int y) {

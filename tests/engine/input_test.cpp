@@ -103,6 +103,47 @@ TEST_F(InputTest, KeyboardAutoRepeatIsNotANewKey) {
   EXPECT_FALSE(Frame().held);
 }
 
+// What a key sends under other layouts: its symbol, at its position.
+TEST_F(InputTest, KeysAreTheirLatinLetterOrElseTheirPosition) {
+  const struct {
+    const char* layout;
+    SDL_Keycode symbol;
+    SDL_Scancode position;
+    int expected;
+  } keys[] = {
+      {"US, F", SDLK_f, SDL_SCANCODE_F, KEY_F},
+      {"Dvorak, F (where QWERTY has Y)", SDLK_f, SDL_SCANCODE_Y, KEY_F},
+      {"Dvorak, U (where QWERTY has F)", SDLK_u, SDL_SCANCODE_F, 'U'},
+      {"AZERTY, A (where QWERTY has Q)", SDLK_a, SDL_SCANCODE_Q, KEY_A},
+      {"Russian, Cyrillic a on the F key", 0x430, SDL_SCANCODE_F, KEY_F},
+      {"Greek, phi on the F key", 0x3C6, SDL_SCANCODE_F, KEY_F},
+      {"Russian, Cyrillic zhe on the ; key", 0x436, SDL_SCANCODE_SEMICOLON, 0},
+      {"AZERTY, & on the 1 key", SDLK_AMPERSAND, SDL_SCANCODE_1, '1'},
+      {"AZERTY, a grave on the 0 key", 0xE0, SDL_SCANCODE_0, '0'},
+      {"any, Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KEY_BACKSPACE},
+      {"unusual, no symbol on the Backspace key", SDLK_UNKNOWN, SDL_SCANCODE_BACKSPACE,
+       KEY_BACKSPACE},
+      {"German, o umlaut on the ; key", 0xF6, SDL_SCANCODE_SEMICOLON, 0},
+  };
+  for (const auto& k : keys) {
+    watched = k.expected ? k.expected : KEY_F;
+    PushKey(k.symbol, k.position, true);
+    const Seen down = Frame();
+    EXPECT_EQ(down.key, k.expected) << k.layout;
+    EXPECT_EQ(down.held, k.expected != 0) << k.layout;
+    PushKey(k.symbol, k.position, false);
+    EXPECT_FALSE(Frame().held) << k.layout << ": still held after release";
+  }
+}
+
+TEST_F(InputTest, AKeyIsReleasedAsWhatItWentDownAsWhenTheLayoutChangesMeanwhile) {
+  watched = KEY_F;
+  PushKey(0x430, SDL_SCANCODE_F, true);  // Russian
+  ASSERT_TRUE(Frame().held);
+  PushKey(SDLK_u, SDL_SCANCODE_F, false);  // switched to Dvorak while held
+  EXPECT_FALSE(Frame().held);
+}
+
 TEST_F(InputTest, LeavingTheWindowClearsMouseOver) {
   PushWindowEvent(SDL_WINDOWEVENT_ENTER);
   EXPECT_TRUE(Frame().over);
