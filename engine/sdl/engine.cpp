@@ -15,6 +15,7 @@
 
 #include "engine/sdl/backend.h"
 #include "engine/sdl/command_line.h"
+#include "engine/sdl/display_scale.h"
 #include "engine/sdl/log.h"
 #include "engine/sdl/process_end.h"
 
@@ -61,6 +62,17 @@ void FitToDesktop(int width, int height, int* outW, int* outH) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
   FitWindowToDesktop(width, height, usable.w, usable.h, outW, outH);
+}
+
+// The window's size in pixels, which differs from its size in points where
+// the desktop scales (Wayland). SDL before 2.26 cannot tell until a renderer
+// exists; its points are then taken as pixels, which only costs sharpness.
+void WindowSizeInPixels(SDL_Window* window, int* width, int* height) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  SDL_GetWindowSizeInPixels(window, width, height);
+#else
+  SDL_GetWindowSize(window, width, height);
+#endif
 }
 
 // Starts SDL's video on a real display. SDL would fall back to its invisible
@@ -271,12 +283,16 @@ bool hgeEngine::System_Initiate() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool headless =
       driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
-  int w = s.width, h = s.height;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  // On a high-density desktop the window opens at the desktop's scale, as
+  // every other window there does; Wayland gives the pixels per point itself
+  // (SDL_WINDOW_ALLOW_HIGHDPI).
+  const DisplayScale scale = headless ? DisplayScale() : DesktopScale();
+  int w = s.width * scale.factor, h = s.height * scale.factor;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!s.windowed)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   else if (!headless)
-    FitToDesktop(s.width, s.height, &w, &h);
+    FitToDesktop(w, h, &w, &h);
   b.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               flags);
   if (!b.window) {
@@ -285,11 +301,20 @@ bool hgeEngine::System_Initiate() {
     return false;
   }
   SDL_SetWindowMinimumSize(b.window, std::max(1, s.width / 8), std::max(1, s.height / 8));
+  int pixelW = 0, pixelH = 0;
+  WindowSizeInPixels(b.window, &pixelW, &pixelH);
+  // At a whole factor every drawn pixel becomes a square of window pixels:
+  // nearest-neighbour keeps glyph edges sharp where linear would blur them.
+  const bool wholeUpscale = WholeUpscale(s.width, s.height, pixelW, pixelH);
+  if (scale.factor > 1 || pixelW != w)
+    LogLine("Display scale %d%s%s: window %d x %d pixels, %s upscale", scale.factor,
+            scale.source.empty() ? "" : " from ", scale.source.c_str(), pixelW, pixelH,
+            wholeUpscale ? "nearest-neighbour" : "linear");
 
   FrameRenderer::Settings settings;
   settings.width = s.width;
   settings.height = s.height;
-  settings.linearFiltering = s.textureFilter;
+  settings.linearFiltering = s.textureFilter && !wholeUpscale;
   settings.choice = b.controls.rendererChoice;
   std::string why;
   if (!b.renderer.Create(b.window, settings, &why)) {
