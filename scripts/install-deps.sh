@@ -8,8 +8,12 @@ PACKAGES=(
   # build
   build-essential cmake pkg-config git
   # the SDL2 backend: window, input, drawing, PNG decoding, the resource pack;
-  # Xlib for its error handlers (a lost display, the window destroyed)
+  # Xlib for the desktop's scale in the X resources and for its error handlers
+  # (a lost display, the window destroyed)
   libsdl2-dev libsdl2-image-dev libzip-dev libx11-dev
+  # at run time: SDL's X11 message box draws with the X core fonts; without
+  # them no box opens and the message only reaches standard error
+  xfonts-base
   # animations from the scripted runner (animated WebP)
   libwebp-dev
   # the asset generator renders its glyph sheets from DejaVu Sans and (the
@@ -21,12 +25,13 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # benchmark checks and test helpers
   python3
-  # the real-window end-to-end tests and the memory check; SDL's message box
-  # on X needs the core fonts
-  xvfb xauth xdotool imagemagick x11-utils xfonts-base valgrind
+  # the real-window end-to-end tests and the memory check (xrdb and xset,
+  # setxkbmap for the desktop tests)
+  xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils valgrind
   # make package and its test: dependencies from the linked libraries, lintian,
-  # the desktop-entry and AppStream validators, the test's window closer (Xlib)
-  dpkg-dev lintian desktop-file-utils appstream libx11-dev
+  # the desktop-entry and AppStream validators (the test's window closer uses
+  # Xlib, libx11-dev above)
+  dpkg-dev lintian desktop-file-utils appstream
   # OpenGL without a GPU for the accelerated drawing path's tests and
   # benchmark: Mesa's llvmpipe, through GLX (Xvfb) and EGL (offscreen)
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
