@@ -107,6 +107,8 @@ XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { echo "bench-process: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$WORK/display")"
+# The window at scale 1 whatever the caller's session says.
+unset GDK_SCALE
 
 wait_for_window() {  # title
   for _ in $(seq 150); do

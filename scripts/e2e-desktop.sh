@@ -22,6 +22,9 @@
 #
 #   scripts/e2e-desktop.sh BUILD_DIR hidpi|boxes|layouts
 set -u
+# The desktop's scale comes from the test's own X server, never from the
+# caller's session.
+unset GDK_SCALE
 
 BUILD=${1:-build}
 PART=${2:-}

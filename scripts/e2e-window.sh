@@ -6,6 +6,9 @@
 #
 #   scripts/e2e-window.sh path/to/quenpath
 set -u
+# The desktop's scale comes from the test's own X server, never from the
+# caller's session.
+unset GDK_SCALE
 
 PROGRAM=${1:-build/quenpath}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-window.XXXXXX")
