@@ -168,10 +168,19 @@ quit_with_ouit() { # scale
         awk -F'[(),:]' '$3 > 240 && $4 > 240 && $5 > 240 {n += $1} END {print n + 0}')" -gt 10 ]
   }
   TIMEOUT=15 wait_for "Ouit under the pointer" ouit_lit
-  xdotool mousedown 1
-  sleep 0.05
-  xdotool mouseup 1
-  TIMEOUT=15 wait_for "the program to end after Ouit" exited
+  # A click inside the hold-off of the last action is ignored, as the
+  # program means it to be: click again until the program ends.
+  click_ouit() {
+    xdotool mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
+    local deadline=$((SECONDS + 2))
+    until exited; do
+      [ "$SECONDS" -lt "$deadline" ] || return 1
+      sleep 0.1
+    done
+  }
+  TIMEOUT=20 wait_for "the program to end after Ouit" click_ouit
   wait "$APP_PID"
   local code=$?
   APP_PID=""
