@@ -81,6 +81,8 @@ class XServer:
         os.close(read_end)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
+        # The desktop's scale comes from this server, never from the caller's session.
+        self.env.pop("GDK_SCALE", None)
         wait_for(f"the X server on {self.display}",
                  lambda: subprocess.call(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL) == 0, 15)
