@@ -156,7 +156,8 @@ exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
 # Window pixel (x, y) of the main window to the screen.
 move_to() { xdotool mousemove --sync $((WX + $1)) $((WY + $2)); }
 
-# Ends the session with Ouit (the button lit under the pointer first);
+# Ends the session with Ouit (the button lit under the pointer first: grey
+# brighter than its half-transparent white at rest can draw, at most 128);
 # the exit code must be 0.
 quit_with_ouit() { # scale
   local s=$1
@@ -165,7 +166,7 @@ quit_with_ouit() { # scale
     import -window root -crop "$((28 * s))x$((16 * s))+$((WX + 1066 * s))+$((WY + 932 * s))" \
       +repage "$WORK/ouit.png" 2>/dev/null &&
       [ "$(convert "$WORK/ouit.png" -alpha off -depth 8 -format %c histogram:info:- |
-        awk -F'[(),:]' '$3 > 240 && $4 > 240 && $5 > 240 {n += $1} END {print n + 0}')" -gt 10 ]
+        awk -F'[(),:]' '$3 > 160 && $3 == $4 && $4 == $5 {n += $1} END {print n + 0}')" -gt 10 ]
   }
   TIMEOUT=15 wait_for "Ouit under the pointer" ouit_lit
   # A click inside the hold-off of the last action is ignored, as the
