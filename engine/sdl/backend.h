@@ -53,7 +53,7 @@ struct Backend {
 
   bool closeRequested = false;
   bool focused = true;
-  int frameIndex = 0;
+  long long frameIndex = 0;  // 64 bits: a program may run for years
   float delta = 0.0f;
   bool loopStarted = false;  // the first frame's delta is the nominal one
   std::chrono::steady_clock::time_point lastFrameStart;

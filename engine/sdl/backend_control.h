@@ -66,10 +66,10 @@ void UseManualClock(float seconds);
 // frame's input is collected, so that input injected here belongs to this
 // frame. `frame` counts from 0 since the engine was initiated. Returning
 // false ends the loop before the frame runs.
-using BeforeFrameHook = std::function<bool(int frame)>;
+using BeforeFrameHook = std::function<bool(long long frame)>;
 void SetBeforeFrameHook(BeforeFrameHook hook);
 // Called after the frame's render callback (the frame is presented by then).
-using AfterFrameHook = std::function<void(int frame)>;
+using AfterFrameHook = std::function<void(long long frame)>;
 void SetAfterFrameHook(AfterFrameHook hook);
 
 // System_Start returns after at most this many frames; 0 means no limit.

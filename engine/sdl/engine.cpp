@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -358,7 +359,7 @@ int RunFrameLoop(int count, bool* ended) {
   const int fps = b.states.fps > 0 ? std::min(b.states.fps, 1000) : 60;
   const auto period =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-  int ran = 0;
+  long long ran = 0;
   b.closeRequested = false;
   b.nextDeadline = Clock::now();
   for (;;) {
@@ -407,7 +408,7 @@ int RunFrameLoop(int count, bool* ended) {
     else
       std::this_thread::sleep_until(b.nextDeadline);
   }
-  return ran;
+  return static_cast<int>(std::min<long long>(ran, INT_MAX));
 }
 
 bool hgeEngine::System_Start() {
