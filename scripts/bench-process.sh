@@ -101,8 +101,10 @@ print(len(d["houses"]), len(d["candidates"]))' "$WORK/full-load.json")
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 share() { python3 -c "print(($2 - $1) / 1e9 / $IDLE_SECONDS)"; }
 
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number to fd 3; -noreset
+# keeps it from resetting (and turning clients away) between two programs.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
+  >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || { echo "bench-process: Xvfb did not start" >&2; exit 1; }

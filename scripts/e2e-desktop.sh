@@ -72,27 +72,13 @@ for tool in $TOOLS; do
 done
 [ -x "$SESSION" ] || fail "no $SESSION"
 
-# Polls "$@" every 0.1 s until it succeeds or $TIMEOUT seconds have passed.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + TIMEOUT))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
+# wait_for and start_xvfb
+. "$(dirname "$0")/x11-test-lib.sh"
 
-# An X server of the given size that keeps its resources when its last
-# client leaves (-noreset); Xvfb picks a free display itself.
+# An X server of the given size; it keeps its resources (xrdb) when its last
+# client leaves.
 start_x() { # WxH
-  Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$WORK/display" \
-    >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
-  TIMEOUT=15 wait_for "the X server" display_ready
-  export DISPLAY=":$(cat "$WORK/display")"
-  TIMEOUT=15 wait_for "the X server on $DISPLAY" xwininfo -root >/dev/null 2>&1
+  start_xvfb "${1}x24"
   say "X server on $DISPLAY ($1)"
 }
 

@@ -41,25 +41,11 @@ for tool in Xvfb xdotool import convert; do
 done
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 
-# Polls "$@" every 0.1 s until it succeeds or $TIMEOUT seconds have passed.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + TIMEOUT))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
+# wait_for and start_xvfb
+. "$(dirname "$0")/x11-test-lib.sh"
 
 # ---- X server ----------------------------------------------------------------
-# Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
-TIMEOUT=15 wait_for "the X server" display_ready
-export DISPLAY=":$(cat "$WORK/display")"
-TIMEOUT=15 wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+start_xvfb 1280x1024x24
 say "X server on $DISPLAY"
 
 # ---- The program ---------------------------------------------------------------

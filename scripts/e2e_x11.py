@@ -65,8 +65,10 @@ class XServer:
         self.log = open(os.path.join(work, "xvfb.log"), "wb")
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
+            # -noreset: with its last client gone an X server resets and
+            # turns away whoever connects meanwhile ("x11 not available").
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0",
+             "1280x1024x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=self.log, stderr=self.log)
         os.close(write_end)
         number = b""

@@ -12,6 +12,9 @@
 #
 #   tests/packaging/installed_test.sh BUILD_DIR SOURCE_DIR CLOSE_WINDOW_TOOL
 set -u
+# The window's size comes from the test's own X server, never from the
+# caller's desktop scale.
+unset GDK_SCALE
 
 BUILD=$1
 SOURCE=$2
@@ -43,16 +46,8 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstrea
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
-# Polls "$@" every 0.1 s until it succeeds or $TIMEOUT seconds have passed.
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + TIMEOUT))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
+# wait_for and start_xvfb
+. "$SOURCE/scripts/x11-test-lib.sh"
 
 # ---- The package -----------------------------------------------------------------
 VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
@@ -111,12 +106,7 @@ grep -q '<launchable type="desktop-id">quenpath.desktop</launchable>' "$METAINFO
 say "installed files present and valid"
 
 # ---- The program, started as the menu starts it -----------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-display_ready() { grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null; }
-TIMEOUT=15 wait_for "the X server" display_ready
-export DISPLAY=":$(cat "$WORK/display")"
-TIMEOUT=15 wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+start_xvfb 1280x1024x24
 
 EXEC=$(sed -n 's/^Exec=//p' "$DESKTOP")
 [ "$EXEC" = quenpath ] || fail "unexpected Exec line: $EXEC"
