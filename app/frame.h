@@ -20,11 +20,12 @@ void HandleCandidatePanel(float mx, float my);
 bool HandleSystemPanel(float mx, float my);
 // Fades the start-up logo and the credits with it.
 void UpdateLogoFade();
-// After Evolve, Reset or Clear, which replace candidates once this frame's
-// labels are made: measures the tours as the drawing does and lists the
-// population again, so the list drawn this frame is whole and shows real
-// lengths. Only lengths and labels change: the drawing still measures the
-// same lengths and marks the best, and the next step ranks by them.
+// After a house edit, Evolve, Reset or Clear, which replace candidates
+// unmeasured or after this frame's labels were made: measures the tours as
+// the drawing does and lists the population again, so the list drawn this
+// frame is whole and shows real lengths. Only lengths and labels change: the
+// drawing still measures the same lengths and marks the best, and the next
+// step ranks by them.
 void RelistCandidates();
 
 // The link areas along the bottom of the map (open intervals): the maker's

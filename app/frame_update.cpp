@@ -127,7 +127,12 @@ bool FrameUpdate() {
   // The links lie inside the map: a left press on one opens its page and
   // must not place a house there as well.
   const bool onLink = InLeftLink(mx, my) || InRightLink(mx, my);
+  // A house added or deleted (one more or one fewer entry in the world) has
+  // rebuilt every tour, labelled with length 0: list them measured, as after
+  // a step, so placing houses does not flash zeros through the list.
+  const int entries = World.items.Count();
   EditBuildings(&World, mx, my, !onLink);
+  if (World.items.Count() != entries) RelistCandidates();
   HandleCandidatePanel(mx, my);
   if (HandleSystemPanel(mx, my)) return true;
 

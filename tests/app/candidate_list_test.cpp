@@ -150,27 +150,39 @@ TEST_F(CandidateListTest, WithFewerThanTwoHousesLengthsStayZeroAndTheListFollows
   }
 }
 
-TEST_F(CandidateListTest, TheButtonsThatReplaceCandidatesListThemInTheSameFrame) {
+TEST_F(CandidateListTest, EverythingThatReplacesCandidatesListsThemInTheSameFrame) {
   struct Case {
-    const char* button;
+    const char* what;
+    const char* button;  // a SYSTEM button, or none: a press on the map
+    float x, y;
+    int key;
+    float holdOff;
     bool zeroLengths;  // Clear takes the houses away
-  } cases[] = {{"Button3", false}, {"Button2", false}, {"Button1", true}};
+  } cases[] = {
+      {"Find path", "Button3", 0, 0, KEY_LBUTTON, INPUT_DELAY, false},
+      {"Reset", "Button2", 0, 0, KEY_LBUTTON, INPUT_DELAY, false},
+      {"Clear", "Button1", 0, 0, KEY_LBUTTON, INPUT_DELAY, true},
+      {"a house added", nullptr, 480, 700, KEY_LBUTTON, INPUT_DELAY, false},
+      {"a house deleted", nullptr, TEN_HOUSES[3].first, TEN_HOUSES[3].second, KEY_RBUTTON,
+       INPUT_DELAY * 0.5f, false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(c.what);
     ClearAll();
     CreatePaths(&World);
     PlaceTenHouses();
     fake.SetMouse(300, 300);
     WaitForHoldOff();
-    const ScreenPoint button = ItemCentre(SystemPanel, c.button);
-    fake.SetMouse(button.x, button.y);
-    Frame();  // the pointer reaches the button
+    ScreenPoint at{c.x, c.y};
+    if (c.button) at = ItemCentre(SystemPanel, c.button);
+    fake.SetMouse(at.x, at.y);
+    Frame();  // the pointer gets there
     ASSERT_TRUE(ListMatchesPopulation("before", false));
     const std::vector<std::vector<int32_t>> before = Tours();
-    ClickAt(button.x, button.y);
-    ASSERT_FLOAT_EQ(NextInputTime, FrameClock - 1 + INPUT_DELAY) << "the click was not taken";
+    ClickAt(at.x, at.y, c.key);
+    ASSERT_FLOAT_EQ(NextInputTime, FrameClock - 1 + c.holdOff) << "the press was not taken";
     EXPECT_NE(Tours(), before) << "the candidates were not replaced";
-    ListMatchesPopulation("the click's frame", c.zeroLengths);
+    ListMatchesPopulation("the press's frame", c.zeroLengths);
   }
 }
 
