@@ -202,6 +202,18 @@ void Legend(std::ostream& out, double right, double top, const std::vector<Legen
 
 }  // namespace
 
+void SvgOpen(std::ostream& out, double width, double height, const std::string& title,
+             double titleY, double titleSize) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << width << " " << height
+      << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+      << "<text x=\"" << width / 2 << "\" y=\"" << titleY << "\" font-size=\"" << titleSize
+      << "\" font-weight=\"bold\" fill=\"#111\" text-anchor=\"middle\">" << SvgText(title)
+      << "</text>\n";
+}
+
 std::vector<double> AxisTicks(double low, double high, int target) {
   std::vector<double> ticks;
   if (!std::isfinite(low) || !std::isfinite(high) || high < low) return ticks;
@@ -250,13 +262,7 @@ void WritePlot(std::ostream& out, const std::vector<SeedRun>& runs, const PlotIn
   Panel lengths{100, 78, 830, 430, 0.0, lastGeneration, 0.0, lengthTop};
   Panel spread{100, 560, 830, 130, 0.0, lastGeneration, 0.0, 1.0};
 
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << width << " " << height
-      << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  out << "<text x=\"" << width / 2 << "\" y=\"30\" font-size=\"19\" font-weight=\"bold\" "
-      << "fill=\"#111\" text-anchor=\"middle\">" << SvgText(info.title) << "</text>\n";
+  SvgOpen(out, width, height, info.title, 30, 19);
   if (!info.subtitle.empty())
     out << "<text x=\"" << width / 2 << "\" y=\"54\" font-size=\"13.5\" fill=\"#444\" "
         << "text-anchor=\"middle\">" << SvgText(info.subtitle) << "</text>\n";

@@ -36,6 +36,11 @@ void WritePlot(std::ostream& out, const std::vector<SeedRun>& runs, const PlotIn
 // with XML's five special characters escaped.
 std::string SvgText(const std::string& text);
 
+// Opens an SVG document of the given size on a white ground, with `title`
+// centred in bold at baseline `titleY`. The caller closes it with </svg>.
+void SvgOpen(std::ostream& out, double width, double height, const std::string& title,
+             double titleY, double titleSize);
+
 // Tick positions for an axis over [low, high]: about `target` round values
 // (1, 2 or 5 times a power of ten apart), every one within the range.
 std::vector<double> AxisTicks(double low, double high, int target);

@@ -26,13 +26,7 @@ void WriteTourPlot(std::ostream& out, const std::vector<LabPoint>& points, const
   const double scale = kMapSide / MAP_WIDTH;
   const double width = kMargin + panels.size() * (kMapSide + kMargin);
   const double height = kTop + kMapSide + kMargin;
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << width << " " << height
-      << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  out << "<text x=\"" << width / 2 << "\" y=\"28\" font-size=\"18\" font-weight=\"bold\" "
-      << "fill=\"#111\" text-anchor=\"middle\">" << SvgText(title) << "</text>\n";
+  SvgOpen(out, width, height, title, 28, 18);
   for (size_t k = 0; k < panels.size(); ++k) {
     const TourPanel& panel = panels[k];
     const double left = kMargin + k * (kMapSide + kMargin);
