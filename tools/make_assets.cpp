@@ -3,7 +3,6 @@
 // layout the resource pack uses.
 //
 //   qp_make_assets REGULAR.ttf BOLD.ttf CONDENSED.ttf OUT_DIR
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "tools/glyph_sheet.h"
 #include "tools/image.h"
 #include "tools/typeface.h"
+#include "util/text.h"
 
 namespace {
 
@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
   }
   char host[128];
   std::snprintf(host, sizeof host, SITE_HOST_FORMAT, SITE_NAME);
-  std::string lower = host;
-  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string lower = FoldName(host);
   Image logo;
   if (!DrawLogo(wordFace, tagFace, SITE_NAME, lower, &logo, &error)) {
     std::fprintf(stderr, "qp_make_assets: logo: %s\n", error.c_str());

@@ -17,16 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "util/text.h"
+
 struct NamedListOptions {
   bool sorted = false;
   bool caseSensitive = true;
   bool hashed = false;  // unsorted lists only: exact lookups through a hash
   bool owns = false;    // the list deletes its objects
 };
-
-// Byte-wise text comparison, optionally folding ASCII letters to lower case.
-int CompareNames(std::string_view a, std::string_view b, bool caseSensitive);
-std::string FoldName(std::string_view name);
 
 template <typename T>
 class NamedList {

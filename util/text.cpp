@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "util/named_list.h"
-
 std::string NumberKey(std::string_view suffix, double value) {
   // Clamp to the 32-bit range instead of letting the conversion overflow.
   int64_t whole = 0;
@@ -29,7 +27,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-static unsigned char FoldByte(unsigned char c) {
+unsigned char FoldByte(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 

@@ -7,9 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
+
+#include "util/text.h"
 
 extern char** environ;
 
@@ -18,15 +19,6 @@ namespace {
 std::vector<pid_t>& Started() {
   static auto* started = new std::vector<pid_t>();
   return *started;
-}
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 }  // namespace
 
@@ -60,14 +52,16 @@ std::vector<std::string> SplitCommandLine(const char* line) {
 }
 
 bool IsWebPageRequest(const std::vector<std::string>& fields) {
-  return fields.size() == 2 &&
-         (EqualsNoCase(fields[0], "Explorer") || EqualsNoCase(fields[0], "Explorer.exe"));
+  if (fields.size() != 2) return false;
+  const std::string program = FoldName(fields[0]);
+  return program == "explorer" || program == "explorer.exe";
 }
 
 bool IsWebAddress(const std::string& address) {
   size_t rest = 0;
-  if (address.size() > 7 && EqualsNoCase(address.substr(0, 7), "http://")) rest = 7;
-  if (address.size() > 8 && EqualsNoCase(address.substr(0, 8), "https://")) rest = 8;
+  const std::string folded = FoldName(address);
+  if (StartsWith(folded, "http://")) rest = 7;
+  if (StartsWith(folded, "https://")) rest = 8;
   if (rest == 0 || rest >= address.size()) return false;
   if (address[rest] == '/') return false;  // no host
   for (unsigned char c : address)

@@ -6,19 +6,14 @@
 // is taken only on real hardware, or when asked for.
 #include "engine/sdl/renderer_choice.h"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "engine/sdl/accelerated.h"
 #include "engine/sdl/cpu_frame.h"
+#include "util/text.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The GL renderer string of the current context, or empty.
 std::string CurrentGlRenderer() {
@@ -73,7 +68,7 @@ std::string ProbeOpenGl(std::string* why) {
 }
 
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
-  const std::string name = Lower(glRenderer);
+  const std::string name = FoldName(glRenderer);
   for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"})
     if (name.find(soft) != std::string::npos) return true;
   return false;

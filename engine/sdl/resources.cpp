@@ -5,19 +5,14 @@
 #include <sys/stat.h>
 #include <zip.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/sdl/log.h"
+#include "util/text.h"
 
 namespace {
-
-std::string Fold(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string ExecutableDirectory() {
   char* base = SDL_GetBasePath();
@@ -158,7 +153,7 @@ bool ResourceStore::AttachPack(const char* file, const char* password) {
       continue;
     const std::string normal = NormaliseResourceName(name);
     pack->exact.emplace(normal, static_cast<zip_uint64_t>(i));
-    pack->folded.emplace(Fold(normal), static_cast<zip_uint64_t>(i));
+    pack->folded.emplace(FoldName(normal), static_cast<zip_uint64_t>(i));
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
@@ -200,7 +195,7 @@ void* ResourceStore::Load(const char* name, uint32_t* size) {
   for (auto& pack : packs_) {
     auto it = pack->exact.find(normal);
     if (it == pack->exact.end()) {
-      it = pack->folded.find(Fold(normal));
+      it = pack->folded.find(FoldName(normal));
       if (it == pack->folded.end()) continue;
     }
     uint64_t length = 0;

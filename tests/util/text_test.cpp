@@ -60,6 +60,27 @@ TEST(StartsWith, Cases) {
   for (const Case& c : cases) EXPECT_EQ(StartsWith(c.text, c.prefix), c.expected) << c.text << "/" << c.prefix;
 }
 
+TEST(FoldName, OnlyAsciiLettersFold) {
+  struct Case {
+    const char* name;
+    const char* folded;
+  } cases[] = {
+      {"Graphics\\Font.FNT", "graphics\\font.fnt"},
+      {"LLVMPIPE (LLVM 15)", "llvmpipe (llvm 15)"},
+      {"@[`{", "@[`{"},                            // the bytes beside A-Z and a-z
+      {"\xC4\xD6 \xC3\x84", "\xC4\xD6 \xC3\x84"},  // Latin-1 and UTF-8 letters stay
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FoldName(c.name), c.folded) << c.name;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    const bool upper = b >= 'A' && b <= 'Z';
+    EXPECT_EQ(FoldByte(byte), upper ? b + 32 : b) << b;
+  }
+  EXPECT_EQ(CompareNames("Explorer.EXE", "explorer.exe", false), 0);
+  EXPECT_NE(CompareNames("Explorer.EXE", "explorer.exe", true), 0);
+}
+
 TEST(HgeRect, EmptyFlag) {
   hgeRect r;
   EXPECT_TRUE(r.empty);
