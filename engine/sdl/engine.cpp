@@ -1,4 +1,4 @@
-// The engine interface on SDL2: creation and reference counting, states,
+// The engine interface on SDL2: creation, states,
 // the window, the paced frame loop, the timer, and forwarding of input,
 // resources, textures and drawing to their parts.
 #include "gfx/engine.h"
@@ -14,21 +14,14 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/common/engine_references.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/command_line.h"
 #include "engine/sdl/display_scale.h"
 #include "engine/sdl/log.h"
 #include "engine/sdl/process_end.h"
 
-struct EngineBackendAccess {
-  static hgeEngine* Make() { return new hgeEngine(); }
-  static void Destroy(hgeEngine* engine) { delete engine; }
-};
-
 namespace {
-hgeEngine* g_engine = nullptr;
-int g_references = 0;
-
 using Clock = std::chrono::steady_clock;
 
 // Screen sizes outside this are not a window we can make.
@@ -149,6 +142,21 @@ void PumpInput(Backend& b) {
   b.input.ApplyInjected();
 }
 
+void ShutDown(Backend& b) {
+  CloseWindow(b);
+  b.input.Reset();
+  ReapStartedPrograms();
+}
+
+// The last reference is given back: the window closes, the packs are let
+// go and the states start afresh for a later engine.
+void ShutDownBackend() {
+  Backend& b = TheBackend();
+  ShutDown(b);
+  b.resources.DetachAll();
+  b.states = EngineStates();
+}
+
 }  // namespace
 
 Backend& TheBackend() {
@@ -174,21 +182,11 @@ void LogLine(const char* format, ...) {
 // ---- hgeCreate / Release --------------------------------------------------
 
 hgeEngine* hgeCreate(int version) {
-  if (version != ENGINE_VERSION) return nullptr;
-  if (!g_engine) g_engine = EngineBackendAccess::Make();
-  ++g_references;
-  return g_engine;
+  return engine_references::Acquire(version);
 }
 
 void hgeEngine::Release() {
-  if (g_references <= 0 || this != g_engine) return;
-  if (--g_references > 0) return;
-  System_Shutdown();
-  Backend& b = TheBackend();
-  b.resources.DetachAll();
-  b.states = EngineStates();
-  EngineBackendAccess::Destroy(g_engine);
-  g_engine = nullptr;
+  engine_references::Release(this, ShutDownBackend);
 }
 
 // ---- States ---------------------------------------------------------------
@@ -426,10 +424,7 @@ bool hgeEngine::System_Start() {
 }
 
 void hgeEngine::System_Shutdown() {
-  Backend& b = TheBackend();
-  CloseWindow(b);
-  b.input.Reset();
-  ReapStartedPrograms();
+  ShutDown(TheBackend());
 }
 
 void hgeEngine::System_Log(const char* format, ...) {

@@ -7,16 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/common/engine_references.h"
 #include "gfx/os.h"
 
-struct EngineBackendAccess {
-  static hgeEngine* Make() { return new hgeEngine(); }
-  static void Destroy(hgeEngine* engine) { delete engine; }
-};
-
 namespace {
-hgeEngine* g_engine = nullptr;
 FakeEngine& F() { return FakeEngine::Get(); }
+
+void Made() { F().createCount++; }
+
+void Destroyed() {
+  FakeEngine& f = F();
+  f.destroyCount++;
+  f.frameFunc = nullptr;
+  f.renderFunc = nullptr;
+}
 }  // namespace
 
 FakeEngine& FakeEngine::Get() {
@@ -74,25 +78,14 @@ int FakeEngine::RunFrames(int count) {
 // ---- hgeCreate / Release --------------------------------------------------
 
 hgeEngine* hgeCreate(int version) {
-  if (version != ENGINE_VERSION) return nullptr;
-  if (!g_engine) {
-    g_engine = EngineBackendAccess::Make();
-    F().createCount++;
-  }
-  F().refCount++;
-  return g_engine;
+  hgeEngine* engine = engine_references::Acquire(version, Made);
+  F().refCount = engine_references::Count();
+  return engine;
 }
 
 void hgeEngine::Release() {
-  FakeEngine& f = F();
-  if (f.refCount <= 0) return;
-  if (--f.refCount == 0) {
-    EngineBackendAccess::Destroy(g_engine);
-    g_engine = nullptr;
-    f.destroyCount++;
-    f.frameFunc = nullptr;
-    f.renderFunc = nullptr;
-  }
+  engine_references::Release(this, Destroyed);
+  F().refCount = engine_references::Count();
 }
 
 // ---- System ---------------------------------------------------------------

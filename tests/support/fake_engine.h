@@ -116,6 +116,8 @@ class FakeEngine {
   std::string attachedPassword;
   bool packAttachResult = true;
 
+  // The shared reference count (engine/common) as of the last hgeCreate
+  // or Release.
   int refCount = 0;
   int createCount = 0;   // engines created (first reference)
   int destroyCount = 0;  // engines destroyed (last reference given back)
