@@ -9,13 +9,14 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "engine/sdl/platform.h"
 
 class FrameSamples {
  public:
@@ -54,24 +55,18 @@ class FrameSamples {
   std::vector<double> seconds_;
 };
 
-inline double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // One timed piece: Start, then Stop gives the steady-clock seconds and
 // keeps both readings.
 class Stopwatch {
  public:
   using Clock = std::chrono::steady_clock;
   void Start() {
-    cpuStart_ = ThreadCpuSeconds();
+    cpuStart_ = platform::ThreadCpuSeconds();
     start_ = Clock::now();
   }
   double Stop() {
     wall_ = std::chrono::duration<double>(Clock::now() - start_).count();
-    cpu_ = ThreadCpuSeconds() - cpuStart_;
+    cpu_ = platform::ThreadCpuSeconds() - cpuStart_;
     return wall_;
   }
   double Wall() const { return wall_; }

@@ -15,10 +15,11 @@
 // paths the same picture at any window size.
 #include "engine/sdl/accelerated.h"
 
-#include <time.h>
-
 #include <cmath>
 #include <vector>
+
+#include "engine/sdl/hints.h"
+#include "engine/sdl/platform.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ constexpr float COORD_LIMIT = 1048576.0f;
 
 bool Usable(float v) {
   return std::isfinite(v) && std::fabs(v) < COORD_LIMIT;
-}
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 class AcceleratedPath : public DrawPath {
@@ -70,16 +65,12 @@ class AcceleratedPath : public DrawPath {
   SDL_Renderer* WindowRenderer() const override { return renderer_; }
   bool CpuFrame() const override { return false; }
 
-  SDL_Texture* MakeTexture(SDL_Surface* image) override {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
-    if (texture) SDL_SetTextureScaleMode(texture, scaleMode_);
-    return texture;
-  }
+  SDL_Renderer* TextureRenderer() const override { return renderer_; }
 
   void BeginFrame() override {
-    const double start = ThreadCpuSeconds();
+    const double start = platform::ThreadCpuSeconds();
     SDL_SetRenderTarget(renderer_, target_);
-    driverSeconds_ += ThreadCpuSeconds() - start;
+    driverSeconds_ += platform::ThreadCpuSeconds() - start;
     colourSet_ = false;
   }
 
@@ -122,7 +113,7 @@ class AcceleratedPath : public DrawPath {
   // SDL hands the frame's queued drawing to OpenGL here, at the switch back
   // to the window, and presents it: the time spent is the driver's.
   void Show(bool capture) override {
-    const double start = ThreadCpuSeconds();
+    const double start = platform::ThreadCpuSeconds();
     if (capture) {
       // Read from the frame texture itself: logical pixels, no scaling.
       captured_.resize(static_cast<size_t>(width_) * height_);
@@ -136,7 +127,7 @@ class AcceleratedPath : public DrawPath {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    driverSeconds_ += ThreadCpuSeconds() - start;
+    driverSeconds_ += platform::ThreadCpuSeconds() - start;
   }
 
   double DriverCpuSeconds() const override { return driverSeconds_; }
@@ -163,16 +154,11 @@ class AcceleratedPath : public DrawPath {
   double driverSeconds_ = 0;
 };
 
-void SetHintUnlessUserSet(const char* name, const char* value) {
-  // Normal priority: an environment variable of the same name still wins.
-  SDL_SetHintWithPriority(name, value, SDL_HINT_NORMAL);
-}
-
 }  // namespace
 
 SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window, Uint32 flags) {
-  SetHintUnlessUserSet(SDL_HINT_RENDER_LINE_METHOD, "2");  // "lines"
-  SetHintUnlessUserSet(SDL_HINT_RENDER_BATCHING, "1");
+  SetHintIfUnset(SDL_HINT_RENDER_LINE_METHOD, "2");  // "lines"
+  SetHintIfUnset(SDL_HINT_RENDER_BATCHING, "1");
   return SDL_CreateRenderer(window, -1, flags);
 }
 

@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/sdl/backend_control.h"
+#include "engine/sdl/frame_loop.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/resources.h"
@@ -27,6 +27,8 @@ struct EngineStates {
   hgeCallback renderFunc = nullptr;
 };
 
+// The controls' settings read when the window opens and by the loop. Frame
+// capture and skipping unchanged frames are the renderer's own settings.
 struct BackendControls {
   std::string videoDriver;
   backend::RendererChoice rendererChoice = backend::RendererChoice::Automatic;
@@ -36,8 +38,6 @@ struct BackendControls {
   backend::AfterFrameHook afterFrame;
   backend::MessageBoxHook messageBox;
   backend::ProgramStarterHook programStarter;
-  bool capture = false;
-  bool skipUnchanged = true;
 };
 
 struct Backend {
@@ -50,27 +50,10 @@ struct Backend {
   FrameRenderer renderer;
   InputState input;
   ResourceStore resources;
+  FrameLoop loop;
 
-  bool closeRequested = false;
-  bool focused = true;
-  long long frameIndex = 0;  // 64 bits: a program may run for years
-  float delta = 0.0f;
-  bool loopStarted = false;  // the first frame's delta is the nominal one
-  std::chrono::steady_clock::time_point lastFrameStart;
-  std::chrono::steady_clock::time_point nextDeadline;
   bool textureLoadWarned = false;
   bool soundWarned = false;
 };
 
 Backend& TheBackend();
-
-// The window's size for a drawing area on a desktop whose usable part is
-// given: the area itself when it fits with room for the window frame,
-// otherwise scaled down with its shape kept. An unknown desktop (0) keeps
-// the area's size.
-void FitWindowToDesktop(int width, int height, int usableWidth, int usableHeight, int* outWidth,
-                        int* outHeight);
-
-// Runs up to `count` frames (0: until the loop ends); returns the number
-// run, *ended set when the frame callback or the user ended the loop.
-int RunFrameLoop(int count, bool* ended);

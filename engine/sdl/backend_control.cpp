@@ -70,7 +70,6 @@ void SetProgramStarterHook(ProgramStarterHook hook) {
 }
 
 void SetFrameCapture(bool on) {
-  TheBackend().controls.capture = on;
   TheBackend().renderer.SetCapture(on);
 }
 
@@ -80,7 +79,6 @@ bool ReadFrame(std::vector<uint32_t>* pixels, int* width, int* height) {
 }
 
 void SetSkipUnchangedFrames(bool on) {
-  TheBackend().controls.skipUnchanged = on;
   TheBackend().renderer.SetSkipUnchanged(on);
 }
 long long FramesShown() {

@@ -1,5 +1,5 @@
-// Splitting a program-starter command line into its fields, and starting a
-// program from them without a shell.
+// Splitting a program-starter command line into its fields, and telling a
+// web page from a program (the platform starts programs: platform.h).
 //
 // The line follows the link launcher's rules: fields are separated by
 // spaces; a double quote switches between inside and outside quotes, spaces
@@ -22,12 +22,3 @@ bool IsWebPageRequest(const std::vector<std::string>& fields);
 // True for an address the web-page opener may be given: http:// or https://
 // followed by a host, no control characters or spaces.
 bool IsWebAddress(const std::string& address);
-
-// Starts args[0] (looked up in PATH) with the arguments, no shell involved.
-// Returns the process id, or -1 with *error set. The child is reaped later
-// by ReapStartedPrograms.
-int SpawnProgram(const std::vector<std::string>& args, std::string* error);
-
-// Collects the exit status of programs started earlier that have ended, so
-// they do not linger as zombies. Never blocks.
-void ReapStartedPrograms();

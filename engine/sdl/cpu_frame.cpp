@@ -68,11 +68,7 @@ class CpuFramePath : public DrawPath {
   SDL_Renderer* WindowRenderer() const override { return windowRenderer_; }
   bool CpuFrame() const override { return true; }
 
-  SDL_Texture* MakeTexture(SDL_Surface* image) override {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(frameRenderer_, image);
-    if (texture) SDL_SetTextureScaleMode(texture, scaleMode_);
-    return texture;
-  }
+  SDL_Renderer* TextureRenderer() const override { return frameRenderer_; }
 
   void BeginFrame() override {
     if (!sharesTexture_) return;

@@ -39,8 +39,8 @@ class DrawPath {
   // True for the CPU frame buffer.
   virtual bool CpuFrame() const = 0;
 
-  // A texture this path can draw from the image, or null.
-  virtual SDL_Texture* MakeTexture(SDL_Surface* image) = 0;
+  // The renderer that draws the quads: textures are made with it.
+  virtual SDL_Renderer* TextureRenderer() const = 0;
 
   virtual void BeginFrame() = 0;
   // Fills the frame with the colour, made opaque.

@@ -1,33 +1,20 @@
-// The operating-system calls on SDL2 and POSIX: the message box (standard
-// error where no box can be shown) and the program starter (the desktop's
-// web-page opener, or posix_spawnp; never a shell).
+// The operating-system calls: the message box (the platform's, or its
+// fallback where no box can be shown) and the program starter (the
+// desktop's web-page opener through SDL, or the platform's starter; never
+// a shell). The backend's hooks take their place for tools and tests.
 #include "gfx/os.h"
 
 #include <SDL.h>
 
-#include <cstdio>
-
 #include "engine/sdl/backend.h"
 #include "engine/sdl/command_line.h"
 #include "engine/sdl/log.h"
+#include "engine/sdl/platform.h"
 
 namespace {
 // WinExec's "file not found", the failure the caller may look for.
 constexpr unsigned START_FAILED = 2;
 constexpr unsigned START_DONE = 33;
-
-Uint32 MessageBoxIcon(unsigned flags) {
-  switch (flags & 0xF0) {
-    case 0x10:
-      return SDL_MESSAGEBOX_ERROR;
-    case 0x30:
-      return SDL_MESSAGEBOX_WARNING;
-    case 0x40:
-      return SDL_MESSAGEBOX_INFORMATION;
-    default:
-      return 0;
-  }
-}
 
 // The box took the input: held keys and buttons are the device's again.
 void AfterBlockingCall() {
@@ -45,12 +32,12 @@ int OS_MessageBox(const char* text, const char* caption, unsigned flags) {
     AfterBlockingCall();
     return result;
   }
-  if (SDL_ShowSimpleMessageBox(MessageBoxIcon(flags), c, t, nullptr) == 0) {
+  if (platform::ShowMessageBox(t, c, flags)) {
     AfterBlockingCall();
     return 1;
   }
   // No display to show it on: say it where it can still be read.
-  std::fprintf(stderr, "%s: %s\n", c, t);
+  platform::MessageWithoutBox(c, t);
   return 0;
 }
 
@@ -76,8 +63,8 @@ unsigned OS_StartProgram(const char* commandLine, int showMode) {
     }
     return START_DONE;
   }
-  std::string why;
-  if (SpawnProgram(request.fields, &why) < 0) {
+  std::string why = "no program named";
+  if (request.fields[0].empty() || !platform::StartProgram(request.fields, showMode, &why)) {
     LogLine("Cannot start %s: %s", request.fields[0].c_str(), why.c_str());
     return START_FAILED;
   }

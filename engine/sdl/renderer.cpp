@@ -58,16 +58,14 @@ FrameRenderer::~FrameRenderer() {
 
 bool FrameRenderer::Create(SDL_Window* window, const Settings& settings, std::string* error) {
   Destroy();
+  textureScale_ = settings.linearFiltering ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   path_ = ChooseDrawPath(window, settings, &description_, error);
   return path_ != nullptr;
 }
 
 void FrameRenderer::Destroy() {
   // Textures belong to the path's renderers: they go first.
-  for (Texture& t : textures_)
-    if (t.texture) SDL_DestroyTexture(t.texture);
-  textures_.clear();
-  retired_.clear();
+  textures_.Clear();
   path_.reset();
   commands_.clear();
   shown_.clear();
@@ -87,47 +85,17 @@ SDL_Renderer* FrameRenderer::WindowRenderer() const {
 
 HTEXTURE FrameRenderer::AddTexture(SDL_Surface* image) {
   if (!path_ || !image) return 0;
-  SDL_Texture* texture = path_->MakeTexture(image);
-  if (!texture) return 0;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  textures_.push_back({texture, image->w, image->h, false});
-  return static_cast<HTEXTURE>(textures_.size());
-}
-
-const FrameRenderer::Texture* FrameRenderer::Live(HTEXTURE texture) const {
-  if (texture == 0 || texture > textures_.size()) return nullptr;
-  const Texture& t = textures_[texture - 1];
-  return t.texture && !t.freed ? &t : nullptr;
+  return textures_.Add(MakeTexture(path_->TextureRenderer(), image, textureScale_), image->w,
+                       image->h);
 }
 
 void FrameRenderer::FreeTexture(HTEXTURE texture) {
-  if (!Live(texture)) return;
-  Texture& t = textures_[texture - 1];
-  invalid_ = true;
-  if (!commands_.empty()) {
-    t.freed = true;
-    retired_.push_back(texture);
-    return;
-  }
-  SDL_DestroyTexture(t.texture);
-  t = Texture();
-}
-
-void FrameRenderer::DestroyRetired() {
-  for (HTEXTURE handle : retired_) {
-    Texture& t = textures_[handle - 1];
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    t = Texture();
-  }
-  retired_.clear();
+  // A recorded frame may hold the texture: it stays until that is drawn.
+  if (textures_.Free(texture, !commands_.empty())) invalid_ = true;
 }
 
 bool FrameRenderer::TextureSize(HTEXTURE texture, int* width, int* height) const {
-  const Texture* t = Live(texture);
-  if (!t) return false;
-  *width = t->width;
-  *height = t->height;
-  return true;
+  return textures_.Size(texture, width, height);
 }
 
 // ---- Recording ------------------------------------------------------------
@@ -142,7 +110,7 @@ void FrameRenderer::Record(uint8_t kind, const T& payload) {
 
 void FrameRenderer::Begin() {
   commands_.clear();
-  DestroyRetired();
+  textures_.DestroyKept();
 }
 
 void FrameRenderer::Clear(uint32_t colour) {
@@ -155,7 +123,7 @@ void FrameRenderer::Line(float x1, float y1, float x2, float y2, uint32_t colour
 
 void FrameRenderer::Quad(const hgeQuad& quad) {
   if (!path_) return;
-  if (quad.texture != 0 && !Live(quad.texture)) return;
+  if (quad.texture != 0 && !textures_.Live(quad.texture)) return;
   QuadRecord record;
   record.texture = quad.texture;
   for (int i = 0; i < 4; ++i) {
@@ -199,7 +167,7 @@ void FrameRenderer::Replay() {
         quadBatch_.insert(quadBatch_.end(), quad.v, quad.v + 4);
       }
       // Freed textures live until the frame is drawn (see the rule above).
-      SDL_Texture* sdlTexture = texture ? textures_[texture - 1].texture : nullptr;
+      SDL_Texture* sdlTexture = textures_.Texture(texture);
       path_->Quads(sdlTexture, quadBatch_.data(), quadBatch_.size() / 4);
     }
   }
@@ -218,7 +186,7 @@ void FrameRenderer::Present() {
     commands_.swap(shown_);
   }
   commands_.clear();
-  DestroyRetired();
+  textures_.DestroyKept();
 }
 
 bool FrameRenderer::ReadFrame(std::vector<uint32_t>* pixels, int* width, int* height) {

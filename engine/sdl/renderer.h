@@ -1,6 +1,6 @@
-// The engine's drawing: textures by handle, and each frame's clears, lines
-// and quads recorded between Begin and Present and drawn at Present by the
-// drawing path the window got (draw_path.h). Frames that repeat the one on
+// The engine's drawing: textures by handle (textures.h), and each frame's
+// clears, lines and quads recorded between Begin and Present and drawn at
+// Present by the drawing path the window got (draw_path.h). Frames that repeat the one on
 // screen are not drawn again. The rules of this deferred drawing are
 // stated in renderer.cpp, where they are carried out.
 #pragma once
@@ -14,6 +14,7 @@
 
 #include "engine/sdl/draw_path.h"
 #include "engine/sdl/line_blend.h"
+#include "engine/sdl/textures.h"
 #include "gfx/engine.h"
 
 class FrameRenderer {
@@ -33,9 +34,7 @@ class FrameRenderer {
   const std::string& Description() const { return description_; }
   SDL_Renderer* WindowRenderer() const;
 
-  // Textures: handles count from 1; 0 and freed or unknown handles are
-  // ignored everywhere. Slots are not reused, so a stale handle never
-  // reaches another texture.
+  // Textures, by the table's handles (textures.h).
   HTEXTURE AddTexture(SDL_Surface* image);
   void FreeTexture(HTEXTURE texture);
   bool TextureSize(HTEXTURE texture, int* width, int* height) const;
@@ -57,7 +56,9 @@ class FrameRenderer {
   long long FramesSkipped() const { return framesSkipped_; }
 
   // With capture on, the accelerated path keeps a copy of every frame it
-  // shows for ReadFrame (the CPU frame buffer can always be read).
+  // shows for ReadFrame (the CPU frame buffer can always be read). This
+  // setting and the one above are the renderer's alone: they hold for every
+  // window it draws in until changed.
   void SetCapture(bool on) {
     if (on && !capture_) invalid_ = true;
     capture_ = on;
@@ -67,21 +68,15 @@ class FrameRenderer {
   double DriverCpuSeconds() const { return path_ ? path_->DriverCpuSeconds() : 0; }
 
  private:
-  struct Texture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    bool freed = false;  // the handle is dead; the texture waits for the recorded frame
-  };
-  const Texture* Live(HTEXTURE texture) const;
   template <typename T>
   void Record(uint8_t kind, const T& payload);
   void Replay();
-  void DestroyRetired();
 
   std::unique_ptr<DrawPath> path_;
   std::string description_;
-  std::vector<Texture> textures_;
-  std::vector<HTEXTURE> retired_;  // freed while a recorded frame held them
+  SDL_ScaleMode textureScale_ = SDL_ScaleModeNearest;
+  // Freed while a recorded frame held them: kept until it is drawn.
+  TextureTable textures_;
 
   // This frame's drawing and the previous frame's, as kind bytes each
   // followed by the call's arguments.

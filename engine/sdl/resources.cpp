@@ -1,7 +1,6 @@
 // Resource packs read with libzip, and plain files, beside the executable.
 #include "engine/sdl/resources.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -10,18 +9,8 @@
 #include <cstring>
 
 #include "engine/sdl/log.h"
+#include "engine/sdl/platform.h"
 #include "util/text.h"
-
-namespace {
-
-std::string ExecutableDirectory() {
-  char* base = SDL_GetBasePath();
-  std::string dir = base ? base : "";
-  SDL_free(base);
-  return dir;
-}
-
-}  // namespace
 
 std::string NormaliseResourceName(const std::string& name) {
   std::string out = name;
@@ -112,7 +101,7 @@ void ResourceStore::SetDirectory(const std::string& directory) {
 }
 
 std::string ResourceStore::Directory() const {
-  return directory_.empty() ? ExecutableDirectory() : directory_;
+  return directory_.empty() ? platform::ExecutableDirectory() : directory_;
 }
 
 std::string ResourceStore::PathOf(const std::string& name) const {

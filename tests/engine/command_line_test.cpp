@@ -123,7 +123,6 @@ class ProgramStarterTest : public ::testing::Test {
   void TearDown() override {
     setenv("PATH", savedPath.c_str(), 1);
     unsetenv("ARGV_RECORDER_OUT");
-    ReapStartedPrograms();
   }
   bool Exists(const std::string& name) { return std::filesystem::exists(dir.File(name)); }
 

@@ -1,6 +1,6 @@
 // The engine's life cycle and frame loop: creation, start-up failures, how
-// the loop ends, its hooks, the timer and the pacing, and the message box
-// where no display exists.
+// the loop ends, its hooks, the two clocks, the timer and the pacing, and
+// the message box where no display exists.
 #include <time.h>
 
 #include <algorithm>
@@ -172,25 +172,96 @@ TEST_F(LoopTest, TheRealClockPacesFramesBySleeping) {
   EXPECT_LE(sum, wall);
 }
 
-TEST(WindowSize, TheDrawingAreaIsScaledDownOnlyWhenTheDesktopIsTooSmall) {
-  struct Case {
-    int usableW, usableH, w, h;
-  } cases[] = {
-      {1280, 1024, 1200, 960},                         // just room for the frame: as it is
-      {1920, 1040, 1200, 960}, {1366, 728, 830, 664},  // a small laptop: by the height
-      {1000, 2000, 984, 787},                          // a narrow portrait screen: by the width
-      {0, 0, 1200, 960},                               // desktop unknown
-      {40, 40, 1, 1},                                  // absurdly small: still a window
-  };
-  for (const Case& c : cases) {
-    int w = 0, h = 0;
-    FitWindowToDesktop(1200, 960, c.usableW, c.usableH, &w, &h);
-    EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
-    EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
-    if (h > 100) {
-      EXPECT_NEAR(static_cast<double>(w) / h, 1.25, 0.01) << "the shape is kept";
-    }
+// ---- The two clocks, on made-up times ----------------------------------------
+
+using std::chrono::milliseconds;
+const FrameTime T0 = FrameTime() + std::chrono::hours(1);
+
+TEST(RealClock, ADeltaIsTheTimeSinceThePreviousFrameAndTheFirstIsNominal) {
+  RealClock clock;
+  clock.SetRate(50);
+  clock.Restart(T0);
+  EXPECT_FLOAT_EQ(clock.StartFrame(T0 + milliseconds(7)), 0.02f);
+  EXPECT_NEAR(clock.StartFrame(T0 + milliseconds(42)), 0.035f, 1e-6f);
+  // Resumed after a pause: nominal again, not the time paused.
+  clock.Restart(T0 + milliseconds(5000));
+  EXPECT_FLOAT_EQ(clock.StartFrame(T0 + milliseconds(5001)), 0.02f);
+  EXPECT_TRUE(clock.PausesInBackground());
+
+  struct Rate {
+    int asked;
+    float nominal;
+  } rates[] = {{50, 0.02f}, {0, 1.0f / 60}, {-5, 1.0f / 60}, {1000, 0.001f}, {5000, 0.001f}};
+  for (const Rate& r : rates) {
+    clock.SetRate(r.asked);
+    clock.Restart(T0);
+    EXPECT_FLOAT_EQ(clock.StartFrame(T0), r.nominal) << r.asked << " frames per second";
   }
+}
+
+TEST(RealClock, FramesAreDueAtTheRateAndAStallStartsThePacingAfresh) {
+  RealClock clock;
+  clock.SetRate(50);
+  clock.BeginRun(T0);
+  // Each step: a frame ends at `at` ms; the next one is due at `due` ms.
+  struct Step {
+    int at, due;
+  } steps[] = {
+      {5, 20},     // on time: one period after the start
+      {25, 40},    // a little late: the rhythm holds
+      {45, 60},    //
+      {200, 200},  // a stall: at once, and no burst of frames to catch up
+      {203, 220},  // the rhythm from there
+  };
+  for (const Step& s : steps)
+    EXPECT_EQ(clock.NextFrameAt(T0 + milliseconds(s.at)), T0 + milliseconds(s.due)) << s.at;
+}
+
+TEST(ManualClock, EveryFrameLastsTheSetTimeAndTheNextIsDueAtOnce) {
+  ManualClock clock;
+  clock.SetSeconds(0.25f);
+  clock.Restart(T0);
+  clock.BeginRun(T0);
+  for (int at : {0, 1, 9000}) {
+    EXPECT_FLOAT_EQ(clock.StartFrame(T0 + milliseconds(at)), 0.25f);
+    EXPECT_EQ(clock.NextFrameAt(T0 + milliseconds(at)), T0 + milliseconds(at));
+  }
+  EXPECT_FALSE(clock.PausesInBackground());
+}
+
+// ---- Passes one at a time, as a browser's timer calls them --------------------
+
+TEST_F(LoopTest, EachPassRunsOneFrameWithTheHooksAndTheLoopSaysWhenItIsDue) {
+  FrameLoop& loop = TheBackend().loop;
+  std::vector<long long> after;
+  backend::SetAfterFrameHook([&](long long frame) { after.push_back(frame); });
+  int frames = 0;
+  frameBody = [&] { return ++frames == 3; };
+  loop.BeginRun(0);
+  EXPECT_TRUE(loop.Pass());
+  EXPECT_EQ(frames, 1);
+  EXPECT_LE(loop.NextPassAt(), std::chrono::steady_clock::now()) << "the manual clock waits";
+  EXPECT_TRUE(loop.Pass());
+  EXPECT_FALSE(loop.Pass()) << "the frame callback ended the run";
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(after, (std::vector<long long>{0, 1, 2}));
+  EXPECT_TRUE(loop.Ended());
+  EXPECT_EQ(loop.FramesRun(), 3);
+
+  // On the real clock the next pass is due one frame (20 ms) after the
+  // run began, or at once after a stall; the clock taking over counts its
+  // first frame as a nominal one.
+  frameBody = [&] { return false; };
+  backend::UseManualClock(0);
+  const auto before = std::chrono::steady_clock::now();
+  loop.BeginRun(2);
+  EXPECT_TRUE(loop.Pass());
+  EXPECT_FLOAT_EQ(engine->Timer_GetDelta(), 0.02f);
+  EXPECT_GE(loop.NextPassAt(), before + milliseconds(20));
+  EXPECT_LE(loop.NextPassAt(), std::chrono::steady_clock::now() + milliseconds(20));
+  EXPECT_TRUE(loop.Pass());
+  EXPECT_FALSE(loop.Pass()) << "the limit of 2 frames";
+  EXPECT_FALSE(loop.Ended());
 }
 
 TEST(SystemLog, WritesOneLineToStandardError) {

@@ -1,10 +1,10 @@
-// The desktop's scale factor from GDK_SCALE and the X resources, and when
-// the enlarged picture may use nearest-neighbour sampling.
-#include "engine/sdl/display_scale.h"
+// The posix platform's display part: the desktop's scale factor from
+// GDK_SCALE and the X resources.
+#include "engine/sdl/platform_x11.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/sdl/backend.h"
+#include <string>
 
 namespace {
 
@@ -39,40 +39,10 @@ TEST(DisplayScale, ComesFromGdkScaleElseXftDpiRoundedToAWholeFactor) {
   for (const auto& c : cases) {
     const std::string label = std::string(c.gdkScale ? c.gdkScale : "(unset)") + " / " +
                               (c.resources ? c.resources : "(none)");
-    const DisplayScale scale = ScaleFromSettings(c.gdkScale, c.resources);
+    const platform::DisplayScale scale = ScaleFromSettings(c.gdkScale, c.resources);
     EXPECT_EQ(scale.factor, c.factor) << label;
     EXPECT_EQ(scale.source, c.source) << label;
   }
-}
-
-TEST(DisplayScale, TheUpscaleIsWholeOnlyAtAnExactFactorOfTwoOrMore) {
-  const struct {
-    int pixelW, pixelH;
-    bool whole;
-  } cases[] = {
-      {1200, 960, false},                                            // not enlarged at all
-      {2400, 1920, true},  {3600, 2880, true}, {2400, 1900, false},  // one side short of the factor
-      {1800, 1440, false},                                           // 1.5
-      {600, 480, false},                                             // smaller
-      {0, 0, false},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(WholeUpscale(1200, 960, c.pixelW, c.pixelH), c.whole)
-        << c.pixelW << " x " << c.pixelH;
-}
-
-TEST(DisplayScale, ADesktopTooSmallForTheScaledWindowGetsItFittedAndLinear) {
-  // Scale 2 on a 2560 x 1440 desktop: 2400 x 1920 does not fit.
-  int w = 0, h = 0;
-  FitWindowToDesktop(2 * 1200, 2 * 960, 2560, 1440, &w, &h);
-  EXPECT_LT(h, 1440);
-  EXPECT_NEAR(static_cast<double>(w) / h, 1.25, 0.01);
-  EXPECT_FALSE(WholeUpscale(1200, 960, w, h));
-  // With room, the whole factor stays.
-  FitWindowToDesktop(2 * 1200, 2 * 960, 3000, 2400, &w, &h);
-  EXPECT_EQ(w, 2400);
-  EXPECT_EQ(h, 1920);
-  EXPECT_TRUE(WholeUpscale(1200, 960, w, h));
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// The diagnostic log (see log.h).
+#include "engine/sdl/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/sdl/platform.h"
+
+void LogLine(const char* format, ...) {
+  char line[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  // One line, whatever the text holds.
+  for (char* c = line; *c; ++c)
+    if (*c == '\n' || *c == '\r') *c = ' ';
+  platform::WriteLogLine(line);
+}
