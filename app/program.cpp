@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/config.h"
+#include "app/engine_states.h"
 #include "app/password.h"
 #include "gfx/os.h"
 #include "util/random.h"
@@ -22,23 +23,6 @@ uint32_t ClockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
   return static_cast<uint32_t>(ticks ^ (ticks >> 32));
-}
-
-void ConfigureEngine() {
-  Engine->System_SetState(STATE_FRAME_FUNC, FrameUpdate);
-  Engine->System_SetState(STATE_RENDER_FUNC, FrameRender);
-  const std::string title = std::string(PROGRAM_NAME) + " - " + SITE_NAME;
-  Engine->System_SetState(STATE_TITLE, title.c_str());
-  Engine->System_SetState(STATE_WINDOWED, true);
-  Engine->System_SetState(STATE_SCREEN_WIDTH, static_cast<int>(MAP_WIDTH + PANEL_WIDTH));
-  Engine->System_SetState(STATE_SCREEN_HEIGHT, static_cast<int>(MAP_HEIGHT));
-  Engine->System_SetState(STATE_SCREEN_BPP, 32);
-  Engine->System_SetState(STATE_USE_SOUND, false);
-  Engine->System_SetState(STATE_HIDE_MOUSE, false);
-  Engine->System_SetState(STATE_ZBUFFER, false);
-  Engine->System_SetState(STATE_FPS, FRAME_RATE);
-  Engine->System_SetState(STATE_DONT_SUSPEND, true);
-  Engine->System_SetState(STATE_TEXTURE_FILTER, true);
 }
 
 }  // namespace
@@ -63,7 +47,7 @@ int RunProgram() {
   if (!Engine) return 0;
   // Whatever an earlier run in this process left behind goes first.
   ReleaseProgramObjects();
-  ConfigureEngine();
+  ConfigureEngine(Engine, FrameUpdate, FrameRender);
 
   if (!Engine->System_Initiate()) {
     OS_MessageBox(Engine->System_GetErrorMessage(), "Error", ENGINE_ERROR_BOX);

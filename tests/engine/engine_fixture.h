@@ -1,5 +1,5 @@
 // Fixtures for the SDL backend tests: a real engine on the offscreen video
-// driver with the program's window states, a manual clock, recorded message
+// driver with the program's engine states, a manual clock, recorded message
 // boxes, and helpers to push real SDL events and to read frame pixels.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_states.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/backend_control.h"
 #include "gfx/engine.h"
@@ -35,16 +36,9 @@ class SdlEngineTest : public ::testing::Test {
     Configure();
     engine = hgeCreate(ENGINE_VERSION);
     ASSERT_NE(engine, nullptr);
-    engine->System_SetState(STATE_TITLE, "QuenPath test");
-    engine->System_SetState(STATE_WINDOWED, true);
-    engine->System_SetState(STATE_SCREEN_WIDTH, 1200);
-    engine->System_SetState(STATE_SCREEN_HEIGHT, 960);
-    engine->System_SetState(STATE_HIDE_MOUSE, false);
-    engine->System_SetState(STATE_FPS, 50);
-    engine->System_SetState(STATE_DONT_SUSPEND, true);
+    ConfigureEngine(engine, &SdlEngineTest::Frame, &SdlEngineTest::Render);
+    // Exact texels: the tests read single pixels of enlarged textures.
     engine->System_SetState(STATE_TEXTURE_FILTER, false);
-    engine->System_SetState(STATE_FRAME_FUNC, &SdlEngineTest::Frame);
-    engine->System_SetState(STATE_RENDER_FUNC, &SdlEngineTest::Render);
     frameBody = nullptr;
     renderBody = nullptr;
     if (initiate && !engine->System_Initiate()) {
