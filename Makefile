@@ -26,7 +26,7 @@ run: build
 	@if [ -x $(BUILD)/quenpath ]; then cd $(BUILD) && ./quenpath; \
 	else echo "The program is not built yet: $(BUILD)/quenpath is missing."; fi
 
-test: test-release test-asan test-soak test-fuzz
+test: test-release test-asan test-soak test-fuzz test-web
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -153,5 +153,31 @@ package: build
 lab-table: build
 	python3 scripts/lab-table.py $(BUILD)/quenpath-lab $(DATA) docs
 
+# The browser build (README: In a browser): the libraries built once from
+# Debian's sources into $(WEB_BUILD)/deps, the program with Emscripten, the
+# static site in $(WEB_BUILD)/site; Graphics.paq and the icon come from the
+# native build's tools.
+# WEB_ENV: Emscripten 3.1.6 needs Debian's node modules and no built-in fetch.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
+.PHONY: web serve-web test-web
+web: deps $(BUILD)/CMakeCache.txt
+	bash scripts/build-web-libs.sh $(WEB_BUILD)
+	cmake --build $(BUILD) -j$(JOBS) --target graphics_pack qp_make_icons
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || { set -x; $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
+	  -G Ninja -DCMAKE_BUILD_TYPE=Release -DQP_WITH_SDL=OFF \
+	  -DQP_NATIVE_BUILD=$(abspath $(BUILD)) \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) $(CMAKE_FLAGS); }
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+	@echo "web: the site is in $(WEB_BUILD)/site/"
+
+serve-web: web
+	@echo "QuenPath: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+
+test-web: web
+	cd $(WEB_BUILD) && ctest --output-on-failure -L web
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -35,7 +35,14 @@ PACKAGES=(
   # OpenGL without a GPU for the accelerated drawing path's tests and
   # benchmark: Mesa's llvmpipe, through GLX (Xvfb) and EGL (offscreen)
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # the browser build (scripts/build-web-libs.sh unpacks the libraries'
+  # Debian sources with dpkg-source) and its tests in headless Chromium
+  emscripten ninja-build chromium
 )
+# node and npm for the browser tests: the machine's own node (with its npm)
+# when there is one, Debian's otherwise.
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
