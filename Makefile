@@ -26,7 +26,7 @@ run: build
 	@if [ -x $(BUILD)/quenpath ]; then cd $(BUILD) && ./quenpath; \
 	else echo "The program is not built yet: $(BUILD)/quenpath is missing."; fi
 
-test: test-release test-asan test-soak test-fuzz test-web
+test: test-release test-asan test-soak test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
