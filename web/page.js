@@ -16,7 +16,23 @@
   const progress = document.getElementById("progress");
   const restart = document.getElementById("restart");
 
-  const page = (window.quenpath = { state: "loading", runs: 0, instance: null });
+  // ?renderer=webgl or ?renderer=software picks the drawing path (SDL's
+  // render driver) instead of the program's own choice.
+  const RENDER_DRIVERS = { webgl: "opengles2", software: "software" };
+  const renderer = RENDER_DRIVERS[new URLSearchParams(location.search).get("renderer")];
+
+  // frames: how many frames the program ran, and the time its own code
+  // took for them (the wasm work of a frame, drawing calls included).
+  const page = (window.quenpath = {
+    state: "loading", runs: 0, instance: null,
+    frames: { count: 0, totalMs: 0, maxMs: 0 },
+  });
+  function frameDone(ms) {
+    const f = page.frames;
+    f.count += 1;
+    f.totalMs += ms;
+    if (ms > f.maxMs) f.maxMs = ms;
+  }
 
   function show(text, { bar = null, error = false, button = false } = {}) {
     status.hidden = false;
@@ -150,7 +166,11 @@
       canvas,
       wasmBinary: wasm,
       // The pack lies beside the program, where the engine looks for it.
-      preRun: [(module) => module.FS.writeFile("/" + PACK, pack)],
+      preRun: [(module) => {
+        module.FS.writeFile("/" + PACK, pack);
+        if (renderer) module.ENV.SDL_RENDER_DRIVER = renderer;
+      }],
+      onFrame: frameDone,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onExit: () => { if (run === page.runs) ended(); },

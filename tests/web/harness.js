@@ -75,7 +75,10 @@ async function launchBrowser({ webgl = true } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "qp-chromium-"));
   const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--disable-quic", "--disable-features=Translate",
-                "--autoplay-policy=no-user-gesture-required"];
+                "--autoplay-policy=no-user-gesture-required",
+                // Pages the program opens (its links) are recorded, never
+                // fetched: no name is looked up beyond this machine.
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"];
   if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
   if (webgl) args.push("--use-angle=swiftshader", "--enable-unsafe-swiftshader");
   else args.push("--disable-webgl", "--disable-3d-apis");
@@ -96,13 +99,18 @@ async function launchBrowser({ webgl = true } = {}) {
 
 // Polls `probe` (an async function) until it returns a truthy value, which
 // is returned; fails after `timeoutMs` saying what was awaited and what the
-// last probe saw.
+// last probe saw. A probe may return { done, seen } to show what it saw.
 async function waitFor(what, probe, { timeoutMs = 30000, everyMs = 50 } = {}) {
   const end = Date.now() + timeoutMs;
   let last;
   for (;;) {
     last = await probe();
-    if (last) return last;
+    if (last && typeof last === "object" && "done" in last) {
+      if (last.done) return last.seen;
+      last = last.seen;
+    } else if (last) {
+      return last;
+    }
     if (Date.now() > end) {
       throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}` +
                       (last === undefined ? "" : ` (last seen: ${JSON.stringify(last)})`));
@@ -128,7 +136,35 @@ async function openPage(browser, { width = 1280, height = 1100, holdDialogs = fa
     if (!holdDialogs) await d.accept();
   });
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  openPages.push(page);
   return { page, record };
+}
+
+// Pages opened so far, for pictures of them when a case fails.
+const openPages = [];
+let picturePrefix = null;
+function nameFailurePictures(prefix) {
+  picturePrefix = prefix;
+}
+// Runs `body`; if it fails, saves a picture of every page still open (named
+// after the case, printed) before the failure goes on.
+async function picturesOnFailure(body) {
+  try {
+    return await body();
+  } catch (e) {
+    if (picturePrefix) {
+      for (const [i, page] of openPages.entries()) {
+        const file = `${picturePrefix}-${i}.png`;
+        try {
+          await page.screenshot({ path: file });
+          console.error(`picture of page ${i}: ${file}`);
+        } catch {
+          // that page is closed already
+        }
+      }
+    }
+    throw e;
+  }
 }
 
 // The page's state and message (window.quenpath, #message).
@@ -150,4 +186,5 @@ async function canvasPixels(page) {
   return { width: image.width, height: image.height, data: image.data, box };
 }
 
-module.exports = { startServer, launchBrowser, waitFor, openPage, pageState, canvasPixels };
+module.exports = { startServer, launchBrowser, waitFor, openPage, pageState, canvasPixels,
+                   nameFailurePictures, picturesOnFailure };

@@ -4,7 +4,8 @@
 
 const assert = require("assert");
 const path = require("path");
-const { startServer, launchBrowser, waitFor, openPage, pageState } = require("./harness");
+const { startServer, launchBrowser, waitFor, openPage, pageState, picturesOnFailure } =
+  require("./harness");
 
 // Opens the site with the given file replacements and runs `body` with the
 // page; everything started is stopped again, whatever happens.
@@ -14,7 +15,7 @@ async function withPage(site, { replace = {}, beforeLoad = null, url = null } = 
   try {
     const { page, record } = await openPage(browser, { beforeLoad });
     await page.goto(url || server.url);
-    await body({ page, record, server });
+    await picturesOnFailure(() => body({ page, record, server }));
   } finally {
     await browser.close();
     await server.close();

@@ -8,7 +8,7 @@
 
 const path = require("path");
 
-const cases = Object.assign({}, require("./page_cases"));
+const cases = Object.assign({}, require("./page_cases"), require("./program_cases"));
 
 async function main() {
   const [site, name] = process.argv.slice(2);
@@ -21,6 +21,8 @@ async function main() {
     return 2;
   }
   const started = Date.now();
+  require("./harness").nameFailurePictures(path.join(
+    process.env.QP_WEB_ARTIFACTS || require("os").tmpdir(), `quenpath-web-${name}`));
   await cases[name]({ site: path.resolve(site) });
   console.log(`${name}: passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   return 0;
