@@ -161,7 +161,7 @@ lab-table: build
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_ENV = NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
-.PHONY: web serve-web test-web
+.PHONY: web serve-web test-web bench-web
 web: deps $(BUILD)/CMakeCache.txt
 	bash scripts/build-web-libs.sh $(WEB_BUILD)
 	cmake --build $(BUILD) -j$(JOBS) --target graphics_pack qp_make_icons
@@ -178,6 +178,13 @@ serve-web: web
 
 test-web: web
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
+
+# The full-load frame (200 houses, 45 candidates, F held) in headless
+# Chromium on both drawing paths; fails when the WebGL path's own time
+# outside GL is over its budget (tests/web/bench.js).
+bench-web: web
+	NODE_PATH=$(WEB_BUILD)/web-test/node_modules node tests/web/bench.js $(WEB_BUILD)/site \
+	  --json $(WEB_BUILD)/bench-web.json
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
