@@ -26,7 +26,7 @@ run: build
 	@if [ -x $(BUILD)/quenpath ]; then cd $(BUILD) && ./quenpath; \
 	else echo "The program is not built yet: $(BUILD)/quenpath is missing."; fi
 
-test: test-release test-asan test-soak test-fuzz
+test: test-release test-asan test-soak test-fuzz test-web
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -166,7 +166,7 @@ web: deps $(BUILD)/CMakeCache.txt
 	bash scripts/build-web-libs.sh $(WEB_BUILD)
 	cmake --build $(BUILD) -j$(JOBS) --target graphics_pack qp_make_icons
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || { set -x; $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
-	  -G Ninja -DCMAKE_BUILD_TYPE=Release -DQP_WITH_SDL=OFF \
+	  -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DQP_NATIVE_BUILD=$(abspath $(BUILD)) \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) $(CMAKE_FLAGS); }
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)

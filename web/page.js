@@ -173,7 +173,11 @@
       onFrame: frameDone,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
-      onExit: () => { if (run === page.runs) ended(); },
+      // main is called below, through ccall: its frame loop waits for the
+      // browser between frames (ASYNCIFY), and only an asynchronous call
+      // learns when it has returned.
+      noInitialRun: true,
+      onExit: () => { if (run === page.runs && page.state === "running") ended(); },
       onAbort: (what) => {
         if (run === page.runs) {
           page.state = "error";
@@ -182,7 +186,11 @@
         }
       },
     }).then((instance) => {
-      if (run === page.runs) page.instance = instance;
+      if (run !== page.runs) return;
+      page.instance = instance;
+      instance.ccall("main", "number", [], [], { async: true }).then(() => {
+        if (run === page.runs && page.state === "running") ended();
+      });
     }, (e) => {
       if (run === page.runs) fail(`The program (${PROGRAM_WASM}) could not be started: ${e.message || e}.`);
     });

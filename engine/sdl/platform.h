@@ -10,8 +10,9 @@
 //   platform_<name>.cpp   everything below but the display part, on the
 //                         system's own calls and without SDL (library
 //                         quenpath_platform, which the benchmarks link too);
-//   its display part      ShowMessageBox, WatchDisplay and DesktopScale,
-//                         which may use SDL and the display's libraries
+//   its display part      ShowMessageBox, WatchDisplay, DesktopScale,
+//                         WindowFollowsDesktop and GlRendererName, which
+//                         may use SDL and the display's libraries
 //                         (built into quenpath_sdl). posix keeps it in
 //                         platform_x11.cpp.
 //
@@ -71,6 +72,19 @@ struct DisplayScale {
 // video driver, so that it opens at the size the desktop draws everything
 // else at. 1 where the desktop scales windows itself.
 DisplayScale DesktopScale();
+
+// True where the window follows the desktop: it opens fitted to the
+// desktop at its scale, and may be resized. False in the browser, whose page
+// scales the canvas: there the window opens at exactly the drawing area's
+// size and keeps it.
+bool WindowFollowsDesktop();
+
+// The name of the display's OpenGL renderer ("llvmpipe (LLVM 15.0.6, 256
+// bits)", "ANGLE (..., SwiftShader Device ...)"), found without touching the
+// program's window; empty with *why set when there is no OpenGL. The
+// desktops probe with a small hidden window of their own
+// (ProbeGlWithHiddenWindow, renderer_choice.h).
+std::string GlRendererName(std::string* why);
 
 // ---- Messages and the log -----------------------------------------------------
 

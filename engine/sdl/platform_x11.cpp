@@ -26,6 +26,7 @@
 #include <cstring>
 
 #include "engine/sdl/log.h"
+#include "engine/sdl/renderer_choice.h"
 
 namespace {
 
@@ -141,6 +142,14 @@ DisplayScale DesktopScale() {
   const DisplayScale scale = ScaleFromSettings(nullptr, XResourceManagerString(display));
   XCloseDisplay(display);
   return scale;
+}
+
+bool WindowFollowsDesktop() {
+  return true;
+}
+
+std::string GlRendererName(std::string* why) {
+  return ProbeGlWithHiddenWindow(why);
 }
 
 }  // namespace platform

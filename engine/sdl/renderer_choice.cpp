@@ -11,6 +11,7 @@
 
 #include "engine/sdl/accelerated.h"
 #include "engine/sdl/cpu_frame.h"
+#include "engine/sdl/platform.h"
 #include "util/text.h"
 
 namespace {
@@ -22,28 +23,6 @@ std::string CurrentGlRenderer() {
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
   return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-// The OpenGL renderer string of this display ("llvmpipe (LLVM 15.0.6, 256
-// bits)", "NVIDIA GeForce ..."), found with a small hidden window so the
-// real one is never recreated. Empty with *why set when there is no OpenGL.
-std::string ProbeOpenGlNow(std::string* why) {
-  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!probe) {
-    *why = SDL_GetError();
-    return "";
-  }
-  std::string name;
-  SDL_GLContext context = SDL_GL_CreateContext(probe);
-  if (!context) {
-    *why = SDL_GetError();
-  } else {
-    name = CurrentGlRenderer();  // a new context is current
-    if (name.empty()) *why = "the OpenGL driver names no renderer";
-    SDL_GL_DeleteContext(context);
-  }
-  SDL_DestroyWindow(probe);
-  return name;
 }
 
 // The display's OpenGL does not change while the program runs: probe once
@@ -61,7 +40,7 @@ std::string ProbeOpenGl(std::string* why) {
       return p.renderer;
     }
   Probe probe{driver, "", ""};
-  probe.renderer = ProbeOpenGlNow(&probe.why);
+  probe.renderer = platform::GlRendererName(&probe.why);
   probes->push_back(probe);
   *why = probe.why;
   return probe.renderer;
@@ -108,6 +87,25 @@ std::unique_ptr<DrawPath> AcceleratedOrCpuFrame(SDL_Window* window, SDL_Renderer
 }
 
 }  // namespace
+
+std::string ProbeGlWithHiddenWindow(std::string* why) {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) {
+    *why = SDL_GetError();
+    return "";
+  }
+  std::string name;
+  SDL_GLContext context = SDL_GL_CreateContext(probe);
+  if (!context) {
+    *why = SDL_GetError();
+  } else {
+    name = CurrentGlRenderer();  // a new context is current
+    if (name.empty()) *why = "the OpenGL driver names no renderer";
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return name;
+}
 
 std::unique_ptr<DrawPath> ChooseDrawPath(SDL_Window* window, const DrawSettings& settings,
                                          std::string* description, std::string* error) {

@@ -138,13 +138,16 @@ bool OpenWindow(Backend& b) {
   // On a high-density desktop the window opens at the desktop's scale, as
   // every other window there does; Wayland gives the pixels per point itself
   // (SDL_WINDOW_ALLOW_HIGHDPI).
-  const platform::DisplayScale scale =
-      headless ? platform::DisplayScale() : platform::DesktopScale();
+  const bool followsDesktop = platform::WindowFollowsDesktop();
+  const platform::DisplayScale scale = headless || !followsDesktop
+                                           ? platform::DisplayScale()
+                                           : platform::DesktopScale();
   int w = s.width * scale.factor, h = s.height * scale.factor;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (followsDesktop) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!s.windowed)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  else if (!headless)
+  else if (!headless && followsDesktop)
     FitToDesktop(w, h, &w, &h);
   b.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               flags);

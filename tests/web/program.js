@@ -113,6 +113,25 @@ async function waitForStartFrame(page) {
   });
 }
 
+// Clicks (x, y) until `done` (an async test) holds: each press and each
+// release lasts two frames of the program, and a click that fell inside the
+// program's input hold-off is made again.
+async function clickUntil(p, x, y, what, done) {
+  const twoFrames = async () => {
+    const from = await framesRun(p.page);
+    await waitFor("two frames", async () =>
+      (await p.page.evaluate(() => window.quenpath.state)) !== "running" ||
+      (await framesRun(p.page)) >= from + 2);
+  };
+  return waitFor(what, async () => {
+    await p.press(x, y);
+    await twoFrames();
+    await p.release();
+    await twoFrames();
+    return done();
+  });
+}
+
 // Holds the left button at (x, y) until a house is drawn there.
 async function placeHouse(p, x, y) {
   await p.press(x, y);
@@ -127,4 +146,4 @@ async function placeHouse(p, x, y) {
 
 module.exports = { WIDTH, HEIGHT, SITE_URL, ENGINE_SITE_URL, isRoof, isText, isGrey, isLabel,
                    isBrightTour, isFaintTour, isLogo, frame, openProgram, withProgram, framesRun,
-                   waitForStartFrame, placeHouse };
+                   waitForStartFrame, placeHouse, clickUntil };

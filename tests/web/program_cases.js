@@ -7,7 +7,7 @@
 const assert = require("assert");
 const { waitFor, pageState } = require("./harness");
 const { WIDTH, SITE_URL, ENGINE_SITE_URL, isRoof, isGrey, isLabel, isBrightTour, isFaintTour,
-        isLogo, frame, withProgram, framesRun, waitForStartFrame, placeHouse } =
+        isLogo, frame, withProgram, framesRun, waitForStartFrame, placeHouse, clickUntil } =
   require("./program");
 
 function noErrors(record) {
@@ -191,9 +191,9 @@ cases.damaged_pack = async ({ site }) => {
     const seen = await waitFor("the end of the program", async () => {
       const s = await pageState(p.page);
       return s.state === "ended" && s;
-  });
-  assert.strictEqual(seen.message, "QuenPath has ended.");
-  noErrors(p.record);
+    });
+    assert.strictEqual(seen.message, "QuenPath has ended.");
+    noErrors(p.record);
   });
 };
 
@@ -222,22 +222,20 @@ cases.ouit_and_start_again = async ({ site }) => {
   await withProgram(site, {}, async (p) => {
     await waitForStartFrame(p.page);
     await placeHouse(p, 300, 300);
-    await p.press(1080, 940);
-    await p.release();
-    const seen = await waitFor("the end of the program", async () => {
+    const seen = await clickUntil(p, 1080, 940, "the end of the program", async () => {
       const s = await pageState(p.page);
       return s.state === "ended" && s;
-  });
-  assert.strictEqual(seen.message, "QuenPath has ended.");
-  assert.strictEqual(seen.restart, true);
-  assert.ok(await p.page.$("#canvas"), "the canvas is gone");
-  await p.page.click("#restart");
-  const f = await waitForStartFrame(p.page);
-  assert.strictEqual(await p.page.evaluate(() => window.quenpath.runs), 2);
-  // A new run: the house of the first is gone, the logo is back.
-  assert.strictEqual(f.count([286, 284, 314, 314], isRoof), 0);
-  assert.ok(f.count([290, 370, 700, 560], isLogo) > 200, "the logo is not drawn");
-  noErrors(p.record);
+    });
+    assert.strictEqual(seen.message, "QuenPath has ended.");
+    assert.strictEqual(seen.restart, true);
+    assert.ok(await p.page.$("#canvas"), "the canvas is gone");
+    await p.page.click("#restart");
+    const f = await waitForStartFrame(p.page);
+    assert.strictEqual(await p.page.evaluate(() => window.quenpath.runs), 2);
+    // A new run: the house of the first is gone, the logo is back.
+    assert.strictEqual(f.count([286, 284, 314, 314], isRoof), 0);
+    assert.ok(f.count([290, 370, 700, 560], isLogo) > 200, "the logo is not drawn");
+    noErrors(p.record);
   });
 };
 
