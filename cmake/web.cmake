@@ -1,8 +1,8 @@
 # The browser build, configured with emcmake into its own folder (`make web`,
 # README: In a browser): the portable code, the engine on SDL2 for
-# Emscripten (platform_web*.cpp), the page, and the browser tests. The libraries come from the
-# prefix that scripts/build-web-libs.sh fills; the resource pack from the
-# native build, whose tools make it.
+# Emscripten (platform_web*.cpp), the page, and the browser tests. The
+# libraries come from the prefix that scripts/build-web-libs.sh fills; the
+# resource pack from the native build, whose tools make it.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "cmake/web.cmake is for the Emscripten build: configure it with emcmake")
 endif()
