@@ -2,14 +2,9 @@
 // one drawing layer, and the registry of its graphics.
 #include "scene/scene.h"
 
-#include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <new>
-#include <utility>
-#include <vector>
 
 #include "util/text.h"
 
@@ -32,28 +27,6 @@ int NextNumber(int& counter) {
   if (counter < INT_MAX) ++counter;
   return counter;
 }
-
-// An object's decimal id with its text packed big-endian into two words, so
-// that comparing the words orders the keys exactly as comparing the texts
-// byte by byte does (unused bytes are 0, below every digit and '-').
-struct IdKey {
-  explicit IdKey(TARN_OBJECT* o) : object(o) {
-    length = static_cast<uint8_t>(std::to_chars(text, text + sizeof text, o->id).ptr - text);
-    for (int i = 0; i < 16; ++i) {
-      uint64_t byte = i < length ? static_cast<unsigned char>(text[i]) : 0;
-      (i < 8 ? high : low) |= byte << (8 * (7 - (i % 8)));
-    }
-  }
-  bool operator<(const IdKey& other) const {
-    return high != other.high ? high < other.high : low < other.low;
-  }
-  std::string_view Text() const { return std::string_view(text, length); }
-
-  uint64_t high = 0, low = 0;
-  TARN_OBJECT* object;
-  char text[16];  // "-2147483648" and its terminator, room to spare
-  uint8_t length;
-};
 
 }  // namespace
 
@@ -186,19 +159,42 @@ bool TARN::GetObjectBox(const TARN_OBJECT* object, hgeRect* rect) const {
 // beginning at the prefix's lower bound. A name that does not start with the
 // prefix and sorts after it lies past that run, and so does every later name.
 
-static bool PastRun(const std::string& name, const std::string& prefix, bool matches) {
-  return !matches && CompareNames(name, prefix, true) > 0;
+namespace {
+
+// Which objects of the run a query looks at.
+struct RunFilter {
+  const TARN_OBJECT* excluded = nullptr;
+  bool selectableOnly = false;
+};
+
+// Calls visit(position, object, inRun) for every object from `start` on that
+// passes the filter, until the walk is past the run of names starting with
+// prefix or visit returns false. A walk started at the run's lower bound
+// visits the run alone (inRun always true); one started before the run
+// also meets the names before it, with inRun false.
+template <typename Visit>
+void WalkRun(const NamedList<TARN_OBJECT>& byName, const std::string& prefix, int start,
+             const RunFilter& filter, Visit visit) {
+  for (int i = start; i < byName.Count(); ++i) {
+    const std::string& name = byName.Name(i);
+    const bool inRun = StartsWith(name, prefix);
+    if (!inRun && CompareNames(name, prefix, true) > 0) return;
+    TARN_OBJECT* object = byName.Object(i);
+    if (!object || object == filter.excluded) continue;
+    if (filter.selectableOnly && !object->selectable) continue;
+    if (!visit(i, object, inRun)) return;
+  }
 }
+
+}  // namespace
 
 int TARN::CollectObjects(const std::string& prefix, bool firstOnly, TARN_OBJECT* excluded) {
   results.Clear();
-  for (int i = objectsByName.LowerBound(prefix); i < objectsByName.Count(); ++i) {
-    if (!StartsWith(objectsByName.Name(i), prefix)) break;
-    TARN_OBJECT* object = objectsByName.Object(i);
-    if (!object || object == excluded || !object->selectable) continue;
-    results.Add(IdText(object->id), object);
-    if (firstOnly) break;
-  }
+  WalkRun(objectsByName, prefix, objectsByName.LowerBound(prefix), {excluded, true},
+          [&](int, TARN_OBJECT* object, bool) {
+            results.Add(IdText(object->id), object);
+            return !firstOnly;
+          });
   return results.Count();
 }
 
@@ -210,20 +206,20 @@ NamedList<TARN_OBJECT>* TARN::CollectObjectsToList(const std::string& prefix, bo
                                                    TARN_OBJECT* excluded) {
   NamedList<TARN_OBJECT>* list = new (std::nothrow) NamedList<TARN_OBJECT>(SORTED_BY_NAME);
   if (!list) return nullptr;
-  // Inserting the walk one by one would shift the sorted list on nearly
-  // every insert (the walk meets ids newest first). Sorting the keys first
-  // and adding them in ascending order gives the same list: equal keys keep
-  // walk order here and then land before each other, as one-by-one adds do.
-  std::vector<IdKey> found;
-  for (int i = objectsByName.LowerBound(prefix); i < objectsByName.Count(); ++i) {
-    if (!StartsWith(objectsByName.Name(i), prefix)) break;
-    TARN_OBJECT* object = objectsByName.Object(i);
-    if (!object || object == excluded || !object->selectable) continue;
-    found.emplace_back(object);
-    if (firstOnly) break;
-  }
-  std::stable_sort(found.begin(), found.end());
-  for (const IdKey& key : found) list->Add(key.Text(), key.object);
+  // One add per object, though the walk meets ids newest first and so
+  // shifts the sorted list on nearly every add. Sorting the id texts first
+  // (packed into two words each) was measured against this at 200 houses and
+  // 45 candidates, the two builds run alternately, 3 to 7 times, on the
+  // project's 2-core machine under a load of 5 to 9 (CPU time; bench/
+  // scene_bench.cpp and qp_bench): a call 13-16 against 52-58 us, DrawTours
+  // 77-106 against 105-139 us, the whole frame on the fake engine 0.17-0.24
+  // against 0.22-0.35 ms. Against the frame's 1 ms budget (and 10-20 ms for
+  // drawing it), the program does not need the faster version.
+  WalkRun(objectsByName, prefix, objectsByName.LowerBound(prefix), {excluded, true},
+          [&](int, TARN_OBJECT* object, bool) {
+            list->Add(IdText(object->id), object);
+            return !firstOnly;
+          });
   return list;
 }
 
@@ -233,29 +229,26 @@ TARN_OBJECT* TARN::FindNearestObject(const std::string& prefix, bool nearest, fl
   float bestDistance = 3.4e38f;
   int hitPosition = -1;
   int start = (position && *position > 0) ? *position : objectsByName.LowerBound(prefix);
-  for (int i = start; i < objectsByName.Count(); ++i) {
-    const std::string& name = objectsByName.Name(i);
-    bool matches = StartsWith(name, prefix);
-    if (PastRun(name, prefix, matches)) break;
-    TARN_OBJECT* object = objectsByName.Object(i);
-    if (!object || object == excluded) continue;
-    // Written so that a NaN coordinate or radius counts as outside.
-    if (!(object->x >= x - radius && object->x <= x + radius)) continue;
-    if (!(object->y >= y - radius && object->y <= y + radius)) continue;
-    if (!matches) break;
-    float dx = object->x - x, dy = object->y - y;
-    float distance = std::sqrt(dx * dx + dy * dy);
-    if (!(distance <= radius)) continue;
-    if (!nearest) {
-      best = object;
-      hitPosition = i;
-      break;
-    }
-    if (distance < bestDistance) {
-      best = object;
-      bestDistance = distance;
-    }
-  }
+  WalkRun(objectsByName, prefix, start, {excluded, false},
+          [&](int i, TARN_OBJECT* object, bool inRun) {
+            // Written so that a NaN coordinate or radius counts as outside.
+            if (!(object->x >= x - radius && object->x <= x + radius)) return true;
+            if (!(object->y >= y - radius && object->y <= y + radius)) return true;
+            if (!inRun) return false;
+            float dx = object->x - x, dy = object->y - y;
+            float distance = std::sqrt(dx * dx + dy * dy);
+            if (!(distance <= radius)) return true;
+            if (!nearest) {
+              best = object;
+              hitPosition = i;
+              return false;
+            }
+            if (distance < bestDistance) {
+              best = object;
+              bestDistance = distance;
+            }
+            return true;
+          });
   if (position) *position = hitPosition;
   return best;
 }
@@ -263,16 +256,16 @@ TARN_OBJECT* TARN::FindNearestObject(const std::string& prefix, bool nearest, fl
 TARN_OBJECT* TARN::FindObjectInRect(const hgeRect* rect, const std::string& prefix,
                                     TARN_OBJECT* excluded) {
   if (!rect) return nullptr;
+  TARN_OBJECT* found = nullptr;
   hgeRect box;
-  for (int i = objectsByName.LowerBound(prefix); i < objectsByName.Count(); ++i) {
-    // The walk starts at the run, so the first name outside it is past it;
-    // no object from there on can be the answer.
-    if (!StartsWith(objectsByName.Name(i), prefix)) break;
-    TARN_OBJECT* object = objectsByName.Object(i);
-    if (!object || object == excluded || !object->selectable) continue;
-    if (!GetObjectBox(object, &box)) continue;
-    if (rect->x2 > box.x1 && rect->y2 > box.y1 && rect->x1 < box.x2 && rect->y1 < box.y2)
-      return object;
-  }
-  return nullptr;
+  WalkRun(objectsByName, prefix, objectsByName.LowerBound(prefix), {excluded, true},
+          [&](int, TARN_OBJECT* object, bool) {
+            if (!GetObjectBox(object, &box)) return true;
+            if (rect->x2 > box.x1 && rect->y2 > box.y1 && rect->x1 < box.x2 && rect->y1 < box.y2) {
+              found = object;
+              return false;
+            }
+            return true;
+          });
+  return found;
 }
