@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,7 +20,10 @@ namespace {
 constexpr int KEPT_SHORTEST = 7;
 constexpr int CHANCE_SURVIVORS = 2;
 constexpr double LENGTH_RESOLUTION = 100.0;  // duplicates agree to a hundredth
+// Marks the positions of a child's genes that the crossover fill sets.
+// Genes are house indexes, so every tour's genes lie below it.
 constexpr int32_t EMPTY_GENE = 255;
+static_assert(MAX_BUILDINGS <= EMPTY_GENE, "house indexes must stay below the empty-gene marker");
 
 constexpr NamedListOptions RANKING_LIST{
     .sorted = true, .caseSensitive = true, .hashed = false, .owns = false};
@@ -81,6 +83,9 @@ void Breed(QPATH* world, const QPATHDATA& parentA, const QPATHDATA& parentB, int
   int v = RandomBelow(d);
   if (t > v) std::swap(t, v);
   CrossoverSegment(parentA.genes, child->genes, t, v);
+  // Parents' genes are house indexes, so the fill takes them; were one ever
+  // refused, the child would keep empty genes, which name no house and so
+  // add no segment to its tour.
   CrossoverFill(parentB.genes, child->genes);
   Mutate(child->genes, d);
   int32_t elder = std::max(parentA.generation, parentB.generation);
@@ -98,71 +103,36 @@ void CrossoverSegment(const QUEN_DATA& parentA, QUEN_DATA& child, int t, int v) 
 }
 
 // Gives the genes of the search "first gene of B not among the child's" for
-// every empty position, left to right, without rescanning B each time: counts
-// of the child's values tell whether a gene is placed. Values below 255 are
-// never overwritten, so once placed they stay placed and B's cursor only moves
-// forward. Values of empty positions (255 and up, unsigned) can be freed
-// again, so B's genes of that kind that were passed over are looked at again;
-// the program's tours never hold one.
-void CrossoverFill(const QUEN_DATA& parentB, QUEN_DATA& child) {
+// every empty position, left to right, without rescanning B each time: a
+// count per value tells whether a gene is placed. Only empty positions are
+// written, so a placed gene stays placed and B's cursor only moves forward.
+// The table of counts relies on parent B's genes being house indexes below
+// EMPTY_GENE, which every tour the program makes meets (see the assertion
+// above); a B that breaks it is refused before anything is written.
+bool CrossoverFill(const QUEN_DATA& parentB, QUEN_DATA& child) {
   const int d = child.ValueCount();
-  if (d <= 0) return;
+  if (d <= 0) return true;
   int32_t* genes = child.Values();
   // Parent B read as the search reads it: genes past its end are 0.
   std::vector<int32_t> b(static_cast<size_t>(d), 0);
   std::copy_n(parentB.Values(), std::min(d, parentB.ValueCount()), b.begin());
+  if (std::any_of(b.begin(), b.end(), IsEmptyGene)) return false;
 
-  // The usual case: every value fits the table and B holds no empty marker.
-  uint32_t highestChild = 0, highestB = 0;
+  // The child's empty values are never among B's genes, so only its house
+  // indexes are counted.
+  std::array<int, EMPTY_GENE> placed{};
   for (int l = 0; l < d; ++l)
-    highestChild = std::max(highestChild, static_cast<uint32_t>(genes[l]));
-  for (int32_t g : b) highestB = std::max(highestB, static_cast<uint32_t>(g));
-
-  std::array<int, 256> smallCounts{};
-  if (highestChild < smallCounts.size() && !IsEmptyGene(static_cast<int32_t>(highestB))) {
-    for (int l = 0; l < d; ++l) ++smallCounts[static_cast<uint32_t>(genes[l])];
-    int cursor = 0;
-    for (int l = 0; l < d; ++l) {
-      if (!IsEmptyGene(genes[l])) continue;
-      while (cursor < d && smallCounts[static_cast<uint32_t>(b[static_cast<size_t>(cursor)])] != 0)
-        ++cursor;
-      if (cursor == d) return;  // every gene of B is placed: the rest stays empty
-      int32_t g = b[static_cast<size_t>(cursor++)];
-      --smallCounts[static_cast<uint32_t>(genes[l])];
-      genes[l] = g;
-      ++smallCounts[static_cast<uint32_t>(g)];
-    }
-    return;
-  }
-
-  std::unordered_map<int32_t, int> otherCounts;  // values out of 0..255
-  auto count = [&](int32_t value) -> int& {
-    uint32_t u = static_cast<uint32_t>(value);
-    return u < smallCounts.size() ? smallCounts[u] : otherCounts[value];
-  };
-  for (int l = 0; l < d; ++l) ++count(genes[l]);
-  std::vector<int> passed;  // positions of B before the cursor holding freeable genes
-  int cursor = 0;
+    if (!IsEmptyGene(genes[l])) ++placed[static_cast<size_t>(genes[l])];
+  size_t cursor = 0;
   for (int l = 0; l < d; ++l) {
     if (!IsEmptyGene(genes[l])) continue;
-    int pick = -1;
-    for (int m : passed)
-      if (count(b[static_cast<size_t>(m)]) == 0) {
-        pick = m;
-        break;
-      }
-    while (pick < 0 && cursor < d) {
-      int m = cursor++;
-      int32_t g = b[static_cast<size_t>(m)];
-      if (IsEmptyGene(g)) passed.push_back(m);
-      if (count(g) == 0) pick = m;
-    }
-    if (pick < 0) continue;
-    int32_t g = b[static_cast<size_t>(pick)];
-    --count(genes[l]);
+    while (cursor < b.size() && placed[static_cast<size_t>(b[cursor])] != 0) ++cursor;
+    if (cursor == b.size()) break;  // every gene of B is placed: the rest stays empty
+    const int32_t g = b[cursor++];
     genes[l] = g;
-    ++count(g);
+    ++placed[static_cast<size_t>(g)];
   }
+  return true;
 }
 
 void InvertRun(QUEN_DATA& child, int t, int v) {

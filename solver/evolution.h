@@ -14,6 +14,9 @@ void Evolve(QPATH* world);
 // Order crossover: the child keeps parent A's genes in positions t..v and
 // takes the rest from parent B, in B's order, left to right.
 void CrossoverSegment(const QUEN_DATA& parentA, QUEN_DATA& child, int t, int v);
-void CrossoverFill(const QUEN_DATA& parentB, QUEN_DATA& child);
+// The fill sets the child's empty positions (values of 255 and up, read
+// unsigned). Parent B's genes must lie in 0..254, as house indexes do (at
+// most 200 houses); false, with the child unchanged, when one does not.
+bool CrossoverFill(const QUEN_DATA& parentB, QUEN_DATA& child);
 // Reverses the circular run of positions t..v (t != v; v < t wraps).
 void InvertRun(QUEN_DATA& child, int t, int v);

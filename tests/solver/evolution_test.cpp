@@ -80,32 +80,33 @@ TEST(Crossover, SegmentFromAThenBsMissingGenesInBsOrder) {
   std::unique_ptr<QUEN_DATA> child(MakeGenes(genome, {9, 9, 9, 9, 9, 9}));
   CrossoverSegment(*a, *child, 2, 3);
   EXPECT_EQ(GenesOf(*child), (std::vector<int32_t>{255, 255, 2, 3, 255, 255}));
-  CrossoverFill(*b, *child);
+  EXPECT_TRUE(CrossoverFill(*b, *child));
   EXPECT_EQ(GenesOf(*child), (std::vector<int32_t>{5, 4, 2, 3, 1, 0}));
 }
 
 TEST(Crossover, FillGivesTheGenesOfTheNestedSearch) {
-  // Permutations as the program makes them, and parents holding anything a
-  // 32-bit gene can: out-of-range values, the marker itself, repeats, and a
-  // parent shorter than the child.
+  // Permutations as the program makes them, and everything else the fill
+  // takes: parent A and so the child holding any 32-bit value (all of 255
+  // and up, read unsigned, are empty positions), parent B repeating house
+  // indexes up to the highest, 254, and a parent B shorter than the child.
   std::mt19937 random(5);
   QUEN_GENOM genome("g");
   const std::vector<int32_t> odd = {-1, 255, 256, 300, 254, 0, 7, INT32_MIN, INT32_MAX, 1000000};
+  const std::vector<int32_t> houses = {0, 1, 2, 3, 7, 199, 200, 254};
   for (int round = 0; round < 3000; ++round) {
     const int d = static_cast<int>(random() % 12);
     const int kind = round % 3;
-    auto draw = [&](int n) {
+    auto draw = [&](int n, const std::vector<int32_t>& values) {
       std::vector<int32_t> v(static_cast<size_t>(n));
       if (kind == 0) {
         for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = i;
         std::shuffle(v.begin(), v.end(), random);
       } else {
-        for (auto& x : v)
-          x = (random() % 2) ? odd[random() % odd.size()] : static_cast<int32_t>(random() % 8);
+        for (auto& x : v) x = values[random() % values.size()];
       }
       return v;
     };
-    std::vector<int32_t> av = draw(d), bv = draw(kind == 2 && d > 0 ? d - 1 : d);
+    std::vector<int32_t> av = draw(d, odd), bv = draw(kind == 2 && d > 0 ? d - 1 : d, houses);
     std::unique_ptr<QUEN_DATA> a(MakeGenes(genome, av));
     std::unique_ptr<QUEN_DATA> b(MakeGenes(genome, bv));
     std::unique_ptr<QUEN_DATA> fast(MakeGenes(genome, std::vector<int32_t>(d, 0)));
@@ -114,12 +115,47 @@ TEST(Crossover, FillGivesTheGenesOfTheNestedSearch) {
     if (t > v) std::swap(t, v);
     CrossoverSegment(*a, *fast, t, v);
     CrossoverSegment(*a, *slow, t, v);
-    CrossoverFill(*b, *fast);
+    ASSERT_TRUE(CrossoverFill(*b, *fast)) << "round " << round;
     ReferenceFill(*b, *slow);
     ASSERT_EQ(GenesOf(*fast), GenesOf(*slow)) << "round " << round << " d " << d;
     if (kind == 0) {
       ASSERT_TRUE(IsPermutation(*fast, d));
     }
+  }
+}
+
+TEST(Crossover, FillOfTheMostHousesGivesAPermutation) {
+  QUEN_GENOM genome("g");
+  std::mt19937 random(9);
+  std::vector<int32_t> tour(MAX_BUILDINGS);
+  for (int i = 0; i < MAX_BUILDINGS; ++i) tour[static_cast<size_t>(i)] = i;
+  std::shuffle(tour.begin(), tour.end(), random);
+  std::unique_ptr<QUEN_DATA> a(MakeGenes(genome, tour));
+  std::shuffle(tour.begin(), tour.end(), random);
+  std::unique_ptr<QUEN_DATA> b(MakeGenes(genome, tour));
+  std::unique_ptr<QUEN_DATA> fast(MakeGenes(genome, tour));
+  std::unique_ptr<QUEN_DATA> slow(MakeGenes(genome, tour));
+  CrossoverSegment(*a, *fast, 50, 120);
+  CrossoverSegment(*a, *slow, 50, 120);
+  ASSERT_TRUE(CrossoverFill(*b, *fast));
+  ReferenceFill(*b, *slow);
+  EXPECT_EQ(GenesOf(*fast), GenesOf(*slow));
+  EXPECT_TRUE(IsPermutation(*fast, MAX_BUILDINGS));
+}
+
+TEST(Crossover, FillRefusesAParentBWhoseGeneIsNoHouseIndex) {
+  // Anything from 255 up (read unsigned) in parent B, at either end or in
+  // the middle: the fill writes nothing and says so.
+  QUEN_GENOM genome("g");
+  const std::vector<int32_t> parents[] = {{255, 0, 1, 2},       {0, 1, 2, 256},
+                                          {0, -1, 1, 2},        {0, 1, INT32_MIN, 2},
+                                          {INT32_MAX, 0, 1, 2}, {0, 1, 1000000, 2}};
+  for (const std::vector<int32_t>& parent : parents) {
+    SCOPED_TRACE(testing::PrintToString(parent));
+    std::unique_ptr<QUEN_DATA> b(MakeGenes(genome, parent));
+    std::unique_ptr<QUEN_DATA> child(MakeGenes(genome, {255, 3, 255, 300}));
+    EXPECT_FALSE(CrossoverFill(*b, *child));
+    EXPECT_EQ(GenesOf(*child), (std::vector<int32_t>{255, 3, 255, 300}));
   }
 }
 
