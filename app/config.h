@@ -25,7 +25,7 @@ inline constexpr char SITE_NAME[] = "Pelmora";
 // logo.
 inline constexpr char SITE_HOST_FORMAT[] = "www.%s.org";
 // SITE_NAME formatted into the left link label. In the small font it spans
-// the label's fixed underline, 5..117.
+// the label's fixed underline (app/link_strip.h).
 inline constexpr char SITE_LINK_FORMAT[] = "Visit www.%s.org";
 inline constexpr char SITE_URL[] = "https://www.pelmora.org/";
 inline constexpr char ENGINE_SITE_URL[] = "http://hge.relishgames.com/";

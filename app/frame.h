@@ -28,13 +28,6 @@ void UpdateLogoFade();
 // step ranks by them.
 void RelistCandidates();
 
-// The link areas along the bottom of the map (open intervals): the maker's
-// page on the left, the engine maker's on the right. Shared by the click
-// test and the hover colour of the labels.
-bool InLeftLink(float mx, float my);
-bool InRightLink(float mx, float my);
-bool InHelpLabel(float mx, float my);
-
 // ---- Frame render -----------------------------------------------------------
 
 // Draws every candidate's tour, stores each closed tour's length in its entry

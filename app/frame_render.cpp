@@ -6,6 +6,7 @@
 
 #include "app/config.h"
 #include "app/frame.h"
+#include "app/link_strip.h"
 #include "app/program.h"
 
 namespace {
@@ -15,10 +16,7 @@ constexpr uint32_t YELLOW = 0xFFFFFF00;
 constexpr uint32_t LIGHT_GREY = 0xFFC0C0C0;
 constexpr uint32_t SEPARATOR = 0x80FFFFFF;
 
-// Rows of the bottom strip and of the overlay, from the map's edges and
-// centre.
-constexpr float LABEL_Y = MAP_HEIGHT - 15;     // 945
-constexpr float UNDERLINE_Y = MAP_HEIGHT - 2;  // 958
+// The overlay's column and rows, from the map's centre.
 constexpr float CENTRE_X = MAP_WIDTH * 0.5f;   // 480
 constexpr float CENTRE_Y = MAP_HEIGHT * 0.5f;  // 480
 
@@ -163,15 +161,17 @@ bool FrameRender() {
   const bool help = over && InHelpLabel(mx, my);
   if (SmallFont) {
     SmallFont->SetTextColor(over && InLeftLink(mx, my) ? YELLOW : WHITE);
-    SmallFont->DrawFormatted(5, LABEL_Y, TEXT_LEFT, SITE_LINK_FORMAT, SITE_NAME);
-    DrawLine(Engine, WHITE, 5, UNDERLINE_Y, 117, UNDERLINE_Y, 0);
+    SmallFont->DrawFormatted(LEFT_LINK_X, LINK_LABEL_Y, TEXT_LEFT, SITE_LINK_FORMAT, SITE_NAME);
+    DrawLine(Engine, WHITE, LEFT_LINK_X, LINK_UNDERLINE_Y, LEFT_LINK_UNDERLINE_END,
+             LINK_UNDERLINE_Y, 0);
 
     SmallFont->SetTextColor(over && InRightLink(mx, my) ? YELLOW : WHITE);
-    SmallFont->DrawFormatted(MAP_WIDTH - 5, LABEL_Y, TEXT_RIGHT, "%s", ENGINE_LINK_LABEL);
-    DrawLine(Engine, WHITE, MAP_WIDTH - 95, UNDERLINE_Y, MAP_WIDTH - 5, UNDERLINE_Y, 0);
+    SmallFont->DrawFormatted(RIGHT_LINK_X, LINK_LABEL_Y, TEXT_RIGHT, "%s", ENGINE_LINK_LABEL);
+    DrawLine(Engine, WHITE, RIGHT_LINK_UNDERLINE_START, LINK_UNDERLINE_Y, RIGHT_LINK_X,
+             LINK_UNDERLINE_Y, 0);
 
     SmallFont->SetTextColor(help ? YELLOW : WHITE);
-    SmallFont->DrawFormatted(CENTRE_X, LABEL_Y, TEXT_CENTER, "%s", HELP_LABEL);
+    SmallFont->DrawFormatted(HELP_LABEL_X, LINK_LABEL_Y, TEXT_CENTER, "%s", HELP_LABEL);
   }
   if (help) {
     if (BigFont) {

@@ -9,16 +9,13 @@
 #include "app/frame.h"
 #include "app/frame_clock.h"
 #include "app/link.h"
+#include "app/link_strip.h"
 #include "app/program.h"
 #include "solver/evolution.h"
 #include "solver/labels.h"
 
 namespace {
 
-constexpr float LINK_STRIP_TOP = MAP_HEIGHT - 20;  // 940
-constexpr float LEFT_LINK_RIGHT = 120;
-constexpr float RIGHT_LINK_LEFT = MAP_WIDTH - 100;  // 860
-constexpr float HELP_HALF_WIDTH = 40;
 // The logo waits this many frame units (4 s) before it fades by itself; a
 // step above FAST_FADE_TEST means the user already gave input.
 constexpr float LOGO_WAIT = 4.0f * FRAME_RATE;
@@ -37,19 +34,6 @@ int TruncateCoordinate(float value) {
 }
 
 }  // namespace
-
-bool InLeftLink(float mx, float my) {
-  return my > LINK_STRIP_TOP && mx < LEFT_LINK_RIGHT;
-}
-
-bool InRightLink(float mx, float my) {
-  return my > LINK_STRIP_TOP && RIGHT_LINK_LEFT < mx && mx < MAP_WIDTH;
-}
-
-bool InHelpLabel(float mx, float my) {
-  const float centre = MAP_WIDTH * 0.5f;
-  return my > LINK_STRIP_TOP && centre - HELP_HALF_WIDTH < mx && mx < centre + HELP_HALF_WIDTH;
-}
 
 void RelistCandidates() {
   MeasureTours();
