@@ -11,7 +11,6 @@
 // 1 the headless program could not be set up.
 #include <CLI/CLI.hpp>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +23,9 @@
 #include "tools/lab/report.h"
 #include "tools/lab/tour_plot.h"
 #include "tools/lab/tsplib.h"
+#include "tools/text/fixed.h"
+
+using tools::Fixed;
 
 namespace {
 
@@ -32,12 +34,6 @@ constexpr int kBadInput = 2;
 int Refuse(const std::string& message) {
   std::cerr << "quenpath-lab: " << message << "\n";
   return kBadInput;
-}
-
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <limits>
+
+#include "tools/text/fixed.h"
+
+using tools::Fixed;
 
 std::string SvgText(const std::string& text) {
   std::string out;
@@ -39,12 +42,6 @@ std::string SvgText(const std::string& text) {
 }
 
 namespace {
-
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
 
 // A tick label: no more decimals than the step needs.
 std::string TickLabel(double value, double step) {

@@ -2,22 +2,17 @@
 // on the same picture of the cities and can be compared edge by edge.
 #include "tools/lab/tour_plot.h"
 
-#include <cstdio>
-
 #include "app/config.h"
 #include "tools/lab/report.h"
+#include "tools/text/fixed.h"
+
+using tools::Fixed;
 
 namespace {
 
 constexpr double kMapSide = 480;  // the map drawn at half size
 constexpr double kMargin = 20;
 constexpr double kTop = 86;
-
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
 
 }  // namespace
 

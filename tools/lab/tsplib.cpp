@@ -1,7 +1,7 @@
 // TSPLIB readers. The text is split into lines and whitespace-separated
-// words by hand and numbers are read with std::from_chars, so nothing depends
-// on the locale, no byte can make the reader throw, and every message names
-// the line it is about.
+// words by hand (tools/text/words.h) and numbers are read with
+// std::from_chars, so nothing depends on the locale, no byte can make the
+// reader throw, and every message names the line it is about.
 #include "tools/lab/tsplib.h"
 
 #include <algorithm>
@@ -12,29 +12,13 @@
 #include <map>
 #include <system_error>
 
+#include "tools/text/words.h"
+
 namespace {
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::vector<std::string_view> Words(std::string_view s) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && IsSpace(s[i])) ++i;
-    size_t start = i;
-    while (i < s.size() && !IsSpace(s[i])) ++i;
-    if (i > start) words.push_back(s.substr(start, i - start));
-  }
-  return words;
-}
+using tools::LineReader;
+using tools::Trim;
+using tools::Words;
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -73,29 +57,12 @@ bool ParseDouble(std::string_view s, double* value) {
   return ec == std::errc() && ptr == end;
 }
 
-// Lines are numbered from 1 and have their line feed removed.
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : text_(text) {
-    // A UTF-8 byte-order mark is harmless; skip it.
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
-  }
-  bool Next(std::string_view* line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    *line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    ++number_;
-    return true;
-  }
-  int Number() const { return number_; }
-
- private:
-  std::string_view text_;
-  size_t pos_ = 0;
-  int number_ = 0;
-};
+// The lines of a file; a UTF-8 byte-order mark before them is harmless and
+// skipped.
+LineReader Lines(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return LineReader(text);
+}
 
 // A data line starts with something a number starts with.
 bool IsDataLine(std::string_view line) {
@@ -107,7 +74,7 @@ bool IsDataLine(std::string_view line) {
 void SplitKeyword(std::string_view line, std::string* key, std::string_view* value) {
   size_t colon = line.find(':');
   size_t space = 0;
-  while (space < line.size() && !IsSpace(line[space])) ++space;
+  while (space < line.size() && !tools::IsBlank(line[space])) ++space;
   size_t cut = std::min(colon, space);
   *key = Upper(Trim(line.substr(0, cut)));
   std::string_view rest = cut < line.size() ? Trim(line.substr(cut)) : std::string_view();
@@ -135,7 +102,7 @@ bool ParseTsp(std::string_view text, TspInstance* instance, std::string* error) 
   std::map<long, int> idLines;  // node id -> the line it was defined on
   TspInstance result;
 
-  LineReader reader(text);
+  LineReader reader = Lines(text);
   std::string_view raw;
   while (reader.Next(&raw)) {
     const int ln = reader.Number();
@@ -220,6 +187,7 @@ bool ParseTsp(std::string_view text, TspInstance* instance, std::string* error) 
     }
     // Other keywords (COMMENT, DISPLAY_DATA_TYPE, ...) carry nothing we use.
   }
+  if (reader.TooManyLines()) return Fail(error, "too many lines to number");
 
   if (!sawWeightType) return Fail(error, "EDGE_WEIGHT_TYPE is missing (EUC_2D expected)");
   if (dimension < 0) return Fail(error, "DIMENSION is missing");
@@ -262,7 +230,7 @@ bool ReadTours(std::string_view text, const TspInstance& instance, bool all,
     return true;
   };
 
-  LineReader reader(text);
+  LineReader reader = Lines(text);
   std::string_view raw;
   while (!done && reader.Next(&raw)) {
     const int ln = reader.Number();
@@ -324,6 +292,7 @@ bool ReadTours(std::string_view text, const TspInstance& instance, bool all,
       inSection = sawSection = true;
     }
   }
+  if (reader.TooManyLines()) return Fail(error, "too many lines to number");
 
   if (!sawSection) return Fail(error, "TOUR_SECTION is missing");
   // A last tour without its -1.

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "gfx/engine.h"
+#include "tools/text/words.h"
 
 namespace script {
 namespace {
@@ -31,9 +32,6 @@ constexpr size_t MAX_TOKEN = 64;
 // How much of an offending token an error message quotes.
 constexpr size_t QUOTE_LIMIT = 32;
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r';
-}
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -54,18 +52,6 @@ std::string Quote(std::string_view token) {
   }
   if (token.size() > QUOTE_LIMIT) out += "...";
   return out + "'";
-}
-
-std::vector<std::string_view> SplitTokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    const size_t start = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
 }
 
 bool ParseUnsigned(std::string_view token, uint64_t limit, uint64_t* value) {
@@ -141,10 +127,7 @@ bool ParseKey(std::string_view name, int* key) {
 
 // The rest of the line after the command word, without surrounding blanks.
 std::string_view RestAfter(std::string_view line, std::string_view word) {
-  std::string_view rest = line.substr(static_cast<size_t>(word.data() + word.size() - line.data()));
-  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
-  return rest;
+  return tools::Trim(line.substr(static_cast<size_t>(word.data() + word.size() - line.data())));
 }
 
 // ---- Recording (record, stop, scale) ---------------------------------------
@@ -184,7 +167,9 @@ class LineParser {
       if (u < 32 && c != '\t' && c != '\r') return Fail(error, "control character in the line");
       if (u == 127) return Fail(error, "control character in the line");
     }
-    const std::vector<std::string_view> tokens = SplitTokens(line_);
+    // Control characters are refused above, so the blanks that split the
+    // words are spaces, tabs and carriage returns.
+    const std::vector<std::string_view> tokens = tools::Words(line_);
     if (tokens.empty()) return true;
     const std::string_view word = tokens[0];
     const size_t args = tokens.size() - 1;
@@ -301,8 +286,7 @@ class LineParser {
                     "record takes every how many frames as a whole number from 1 to 1000, not " +
                         Quote(count));
       cmd->every = static_cast<int>(v);
-      path = path.substr(0, static_cast<size_t>(count.data() - path.data()));
-      while (!path.empty() && IsBlank(path.back())) path.remove_suffix(1);
+      path = tools::Trim(path.substr(0, static_cast<size_t>(count.data() - path.data())));
     }
     if (!EndsWithWebp(path))
       return Fail(error,
@@ -331,21 +315,10 @@ ParseResult ParseScript(std::string_view text) {
   ParseResult result;
   bool framesSeen = false;
   RecordingState recording;
-  int number = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    // A script longer than this many lines cannot be numbered; refuse it.
-    if (number == std::numeric_limits<int>::max()) {
-      result.errorLine = number;
-      result.error = "the script has too many lines";
-      result.commands.clear();
-      return result;
-    }
-    ++number;
+  tools::LineReader reader(text);
+  std::string_view line;
+  while (reader.Next(&line)) {
+    const int number = reader.Number();
     const size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     std::string error;
@@ -361,6 +334,13 @@ ParseResult ParseScript(std::string_view text) {
       framesSeen = true;
       if (result.commands.back().count > 0) recording.framesSinceRecord = true;
     }
+  }
+  // A script longer than this many lines cannot be numbered; refuse it.
+  if (reader.TooManyLines()) {
+    result.errorLine = reader.Number();
+    result.error = "the script has too many lines";
+    result.commands.clear();
+    return result;
   }
   // A script may end while recording (the runner writes what it has), but
   // not before anything was recorded.
