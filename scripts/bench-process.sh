@@ -30,16 +30,17 @@ BARE_LOOP=$BUILD/bench/bench_bare_loop
 for exe in "$SCRIPT_RUNNER" "$PROGRAM" "$BARE_LOOP"; do
   [ -x "$exe" ] || { echo "bench-process: $exe is not built" >&2; exit 2; }
 done
-for tool in python3 Xvfb xdotool; do
+for tool in python3 Xvfb xdpyinfo xdotool; do
   command -v "$tool" >/dev/null || { echo "bench-process: $tool is missing" >&2; exit 2; }
 done
+# start_xvfb and stop_xvfb
+. "$(dirname "$0")/xvfb.sh"
 
 WORK=$(mktemp -d)
-XVFB_PID=""
 CHILD_PID=""
 cleanup() {
   [ -n "$CHILD_PID" ] && kill "$CHILD_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -101,16 +102,9 @@ print(len(d["houses"]), len(d["candidates"]))' "$WORK/full-load.json")
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 share() { python3 -c "print(($2 - $1) / 1e9 / $IDLE_SECONDS)"; }
 
-# Xvfb picks a free display itself and writes its number to fd 3; -noreset
-# keeps it from resetting (and turning clients away) between two programs.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" \
-  >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "bench-process: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-# The window at scale 1 whatever the caller's session says.
-unset GDK_SCALE
+# The window at scale 1 whatever the caller's session says (start_xvfb
+# unsets GDK_SCALE).
+start_xvfb 1280x1024x24 "$WORK/xvfb.log" || { echo "bench-process: no X server" >&2; exit 1; }
 
 wait_for_window() {  # title
   for _ in $(seq 150); do

@@ -22,16 +22,12 @@
 #
 #   scripts/e2e-desktop.sh BUILD_DIR hidpi|boxes|layouts
 set -u
-# The desktop's scale comes from the test's own X server, never from the
-# caller's session.
-unset GDK_SCALE
 
 BUILD=${1:-build}
 PART=${2:-}
 SESSION="$BUILD/tests/e2e/window_session"
 PROGRAM="$BUILD/quenpath"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-desktop.XXXXXX")
-XVFB_PID=""
 APP_PID=""
 FAILED=0
 
@@ -44,16 +40,12 @@ fail() {
   FAILED=1
   exit 1
 }
+# wait_for, end_process, start_xvfb and stop_xvfb
+. "$(dirname "$0")/x11-test-lib.sh"
 
-stop() { # pid
-  if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then
-    kill "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-  fi
-}
 cleanup() {
-  stop "$APP_PID"
-  stop "$XVFB_PID"
+  end_process "$APP_PID"
+  stop_xvfb
   if [ "$FAILED" = 0 ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$WORK"; else say "files kept in $WORK"; fi
 }
 trap cleanup EXIT
@@ -72,13 +64,10 @@ for tool in $TOOLS; do
 done
 [ -x "$SESSION" ] || fail "no $SESSION"
 
-# wait_for and start_xvfb
-. "$(dirname "$0")/x11-test-lib.sh"
-
 # An X server of the given size; it keeps its resources (xrdb) when its last
 # client leaves.
 start_x() { # WxH
-  start_xvfb "${1}x24"
+  start_xvfb "${1}x24" "$WORK/xvfb.log" || fail "no X server"
   say "X server on $DISPLAY ($1)"
 }
 

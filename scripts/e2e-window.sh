@@ -6,13 +6,9 @@
 #
 #   scripts/e2e-window.sh path/to/quenpath
 set -u
-# The desktop's scale comes from the test's own X server, never from the
-# caller's session.
-unset GDK_SCALE
 
 PROGRAM=${1:-build/quenpath}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-window.XXXXXX")
-XVFB_PID=""
 APP_PID=""
 FAILED=0
 
@@ -22,16 +18,12 @@ fail() {
   FAILED=1
   exit 1
 }
+# wait_for, end_process, start_xvfb and stop_xvfb
+. "$(dirname "$0")/x11-test-lib.sh"
 
 cleanup() {
-  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-    kill "$APP_PID" 2>/dev/null
-    wait "$APP_PID" 2>/dev/null
-  fi
-  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
+  end_process "$APP_PID"
+  stop_xvfb
   if [ "$FAILED" = 0 ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$WORK"; else say "screenshots kept in $WORK"; fi
 }
 trap cleanup EXIT
@@ -41,11 +33,8 @@ for tool in Xvfb xdotool import convert; do
 done
 [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
 
-# wait_for and start_xvfb
-. "$(dirname "$0")/x11-test-lib.sh"
-
 # ---- X server ----------------------------------------------------------------
-start_xvfb 1280x1024x24
+start_xvfb 1280x1024x24 "$WORK/xvfb.log" || fail "no X server"
 say "X server on $DISPLAY"
 
 # ---- The program ---------------------------------------------------------------

@@ -6,8 +6,10 @@ a WM_DELETE_WINDOW message (sent by the tests' qp_close_window) closes the
 window as a window manager's close button would (Xvfb has none). Every wait polls a condition with a deadline.
 """
 
+import ctypes
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -57,37 +59,75 @@ def need_tools(*tools):
             raise Failure(f"{tool} is not installed (scripts/install-deps.sh installs it)")
 
 
-class XServer:
-    """An Xvfb on a display it picks itself."""
+_LIBC = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
 
-    def __init__(self, work):
+
+def _end_with_parent():
+    """Run in the child before exec: the kernel sends it SIGTERM when the
+    process that started it ends, however that ends (a parent-death signal)."""
+    _LIBC.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class XServer:
+    """An Xvfb on a display it picks itself, answering clients once made.
+
+    It ends with stop(), on leaving a `with` block, or with this process,
+    whichever comes first; a server that does not come up is stopped before
+    the Failure is raised. -noreset: with its last client gone an X server
+    resets and turns away whoever connects meanwhile ("x11 not available").
+    """
+
+    def __init__(self, work, screen="1280x1024x24", timeout=15):
         need_tools("Xvfb", "xdotool", "import", "xdpyinfo", "xwininfo")
         self.log = open(os.path.join(work, "xvfb.log"), "wb")
+        self.process = None
+        deadline = time.monotonic() + timeout
         read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            # -noreset: with its last client gone an X server resets and
-            # turns away whoever connects meanwhile ("x11 not available").
-            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0",
-             "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=self.log, stderr=self.log)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise Failure("the X server did not start (see xvfb.log)")
+        try:
+            try:
+                self.process = subprocess.Popen(
+                    ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", screen,
+                     "-nolisten", "tcp"],
+                    pass_fds=(write_end,), stdout=self.log, stderr=self.log,
+                    preexec_fn=_end_with_parent)
+            finally:
+                os.close(write_end)
+            self.display = ":" + self._display_number(read_end, deadline)
+            self.env = dict(os.environ, DISPLAY=self.display)
+            # The desktop's scale comes from this server, never from the caller's session.
+            self.env.pop("GDK_SCALE", None)
+            wait_for(f"the X server on {self.display}",
+                     lambda: subprocess.call(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL) == 0,
+                     max(0.0, deadline - time.monotonic()))
+        except BaseException:
+            self.stop()
+            raise
+        finally:
+            os.close(read_end)
+
+    def _display_number(self, read_end, deadline):
+        """The number Xvfb writes, with a line feed, once it takes clients."""
+        text = b""
+        while not text.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                raise Failure("the X server did not start in time (see xvfb.log)")
             chunk = os.read(read_end, 16)
             if not chunk:
-                raise Failure("the X server did not say its display")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
-        # The desktop's scale comes from this server, never from the caller's session.
-        self.env.pop("GDK_SCALE", None)
-        wait_for(f"the X server on {self.display}",
-                 lambda: subprocess.call(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL) == 0, 15)
+                raise Failure("the X server ended before it took clients (see xvfb.log)")
+            text += chunk
+        number = text.decode(errors="replace").strip()
+        if not number.isdigit():
+            raise Failure(f"the X server gave no display number but {number!r}")
+        return number
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env,
@@ -131,12 +171,12 @@ class XServer:
             raise Failure(f"{closer} could not close the window {window}")
 
     def kill(self):
-        if self.process.poll() is None:
+        if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
 
     def stop(self):
-        if self.process.poll() is None:
+        if self.process and self.process.poll() is None:
             self.process.terminate()
             try:
                 self.process.wait(5)

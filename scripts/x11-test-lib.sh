@@ -1,7 +1,10 @@
-# Shared by the shell tests that drive real windows: polling for a condition
-# and starting an Xvfb of their own. Source it after defining `fail` (which
-# must not return) and `WORK` (a scratch folder); the caller's clean-up stops
-# $XVFB_PID.
+# shellcheck shell=bash
+# Shared by the shell tests that drive real windows: polling for a condition,
+# ending what they started, and an X server of their own (scripts/xvfb.sh:
+# start_xvfb, stop_xvfb). Source it after defining `fail` (which must not
+# return).
+
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # Polls "$@" every 0.1 s until it succeeds or $TIMEOUT seconds have passed.
 wait_for() {
@@ -14,18 +17,10 @@ wait_for() {
   done
 }
 
-# Starts Xvfb with the given screen (e.g. 1280x1024x24), waits until it takes
-# clients, and exports DISPLAY. Xvfb picks a free display itself and writes
-# its number to fd 3 once it is ready, so several tests can share the
-# machine. -noreset: an X server with no clients left resets itself and turns
-# away whoever connects meanwhile, so the program, starting just after a
-# probe such as xdpyinfo has gone, would fail now and then with "x11 not
-# available" (a desktop always has other clients, and never sees this).
-start_xvfb() { # SCREEN
-  Xvfb -displayfd 3 -noreset -screen 0 "$1" -nolisten tcp 3>"$WORK/display" \
-    >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  TIMEOUT=15 wait_for "the X server" grep -q '^[0-9][0-9]*$' "$WORK/display"
-  export DISPLAY=":$(cat "$WORK/display")"
-  TIMEOUT=15 wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+# Ends a process this shell started, if it still runs, and reaps it.
+end_process() { # pid
+  if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  fi
 }

@@ -12,15 +12,11 @@
 #
 #   tests/packaging/installed_test.sh BUILD_DIR SOURCE_DIR CLOSE_WINDOW_TOOL
 set -u
-# The window's size comes from the test's own X server, never from the
-# caller's desktop scale.
-unset GDK_SCALE
 
 BUILD=$1
 SOURCE=$2
 CLOSER=$3
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-package.XXXXXX")
-XVFB_PID=""
 APP_PID=""
 FAILED=0
 
@@ -30,13 +26,12 @@ fail() {
   FAILED=1
   exit 1
 }
+# wait_for, end_process, start_xvfb and stop_xvfb
+. "$SOURCE/scripts/x11-test-lib.sh"
+
 cleanup() {
-  for pid in $APP_PID $XVFB_PID; do
-    if kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-  done
+  end_process "$APP_PID"
+  stop_xvfb
   if [ "$FAILED" = 0 ] && [ -z "${PACKAGE_KEEP:-}" ]; then rm -rf "$WORK"; else say "files kept in $WORK"; fi
 }
 trap cleanup EXIT
@@ -45,9 +40,6 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstrea
   xdotool xdpyinfo xprop import convert identify; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
-
-# wait_for and start_xvfb
-. "$SOURCE/scripts/x11-test-lib.sh"
 
 # ---- The package -----------------------------------------------------------------
 VERSION=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")
@@ -106,7 +98,7 @@ grep -q '<launchable type="desktop-id">quenpath.desktop</launchable>' "$METAINFO
 say "installed files present and valid"
 
 # ---- The program, started as the menu starts it -----------------------------------
-start_xvfb 1280x1024x24
+start_xvfb 1280x1024x24 "$WORK/xvfb.log" || fail "no X server"
 
 EXEC=$(sed -n 's/^Exec=//p' "$DESKTOP")
 [ "$EXEC" = quenpath ] || fail "unexpected Exec line: $EXEC"
