@@ -27,28 +27,13 @@ BUILD=${1:-build}
 PART=${2:-}
 SESSION="$BUILD/tests/e2e/window_session"
 PROGRAM="$BUILD/quenpath"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-desktop.XXXXXX")
-APP_PID=""
-FAILED=0
-
-say() { echo "e2e-desktop $PART [$SECONDS s]: $*"; }
-fail() {
-  say "FAIL: $*"
+# WORK, APP_PID, say, fail, wait_for, start_xvfb; the clean-up at exit
+. "$(dirname "$0")/x11-test-lib.sh" "e2e-desktop $PART" E2E_KEEP
+show_failure() {
   for log in "$WORK"/*.log; do
     [ -f "$log" ] && { echo "---- $(basename "$log") (last lines)"; tail -n 15 "$log"; }
   done
-  FAILED=1
-  exit 1
 }
-# wait_for, end_process, start_xvfb and stop_xvfb
-. "$(dirname "$0")/x11-test-lib.sh"
-
-cleanup() {
-  end_process "$APP_PID"
-  stop_xvfb
-  if [ "$FAILED" = 0 ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$WORK"; else say "files kept in $WORK"; fi
-}
-trap cleanup EXIT
 
 case "$PART" in
   hidpi) TOOLS="Xvfb xdotool xwininfo xprop xrdb import convert python3" ;;

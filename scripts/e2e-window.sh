@@ -8,25 +8,8 @@
 set -u
 
 PROGRAM=${1:-build/quenpath}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-window.XXXXXX")
-APP_PID=""
-FAILED=0
-
-say() { echo "e2e-window [$SECONDS s]: $*"; }
-fail() {
-  say "FAIL: $*"
-  FAILED=1
-  exit 1
-}
-# wait_for, end_process, start_xvfb and stop_xvfb
-. "$(dirname "$0")/x11-test-lib.sh"
-
-cleanup() {
-  end_process "$APP_PID"
-  stop_xvfb
-  if [ "$FAILED" = 0 ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$WORK"; else say "screenshots kept in $WORK"; fi
-}
-trap cleanup EXIT
+# WORK, APP_PID, say, fail, wait_for, start_xvfb; the clean-up at exit
+. "$(dirname "$0")/x11-test-lib.sh" e2e-window E2E_KEEP
 
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -42,14 +25,7 @@ say "X server on $DISPLAY"
   >"$WORK/program.log" 2>&1 &
 APP_PID=$!
 
-window_up() {
-  WID=$(xdotool search --onlyvisible --name QuenPath 2>/dev/null | head -n 1)
-  [ -n "$WID" ]
-}
-TIMEOUT=20 wait_for "the QuenPath window" window_up
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-WX=$X
-WY=$Y
+wait_for_window QuenPath 20
 say "window $WID at $WX,$WY size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 1200 ] && [ "$HEIGHT" = 960 ] || fail "the window is ${WIDTH}x$HEIGHT, not 1200x960"
 xdotool windowfocus --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"

@@ -16,25 +16,12 @@ set -u
 BUILD=$1
 SOURCE=$2
 CLOSER=$3
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-package.XXXXXX")
-APP_PID=""
-FAILED=0
-
-say() { echo "package [$SECONDS s]: $*"; }
-fail() {
-  say "FAIL: $*"
-  FAILED=1
-  exit 1
+# WORK, APP_PID, say, fail, wait_for, start_xvfb; the clean-up at exit
+. "$SOURCE/scripts/x11-test-lib.sh" package PACKAGE_KEEP
+# What the program said, once it has run.
+show_failure() {
+  if [ -f "$WORK/program.log" ]; then cat "$WORK/program.log"; fi
 }
-# wait_for, end_process, start_xvfb and stop_xvfb
-. "$SOURCE/scripts/x11-test-lib.sh"
-
-cleanup() {
-  end_process "$APP_PID"
-  stop_xvfb
-  if [ "$FAILED" = 0 ] && [ -z "${PACKAGE_KEEP:-}" ]; then rm -rf "$WORK"; else say "files kept in $WORK"; fi
-}
-trap cleanup EXIT
 
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli Xvfb \
   xdotool xdpyinfo xprop import convert identify; do
@@ -109,15 +96,7 @@ APP_PID=$!
 
 TITLE="$(sed -n 's/.*PROGRAM_NAME\[\] = "\(.*\)";/\1/p' "$SOURCE/app/config.h") - $(sed -n \
   's/.*SITE_NAME\[\] = "\(.*\)";/\1/p' "$SOURCE/app/config.h")"
-window_up() {
-  kill -0 "$APP_PID" 2>/dev/null || { cat "$WORK/program.log"; fail "the program ended early"; }
-  WID=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n 1)
-  [ -n "$WID" ]
-}
-TIMEOUT=30 wait_for "the window \"$TITLE\"" window_up
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-WX=$X
-WY=$Y
+wait_for_window "^$TITLE\$" 30
 say "window \"$TITLE\" up"
 # Docks and task bars match the window to the menu entry by its class.
 WM_CLASS=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP")
@@ -154,7 +133,7 @@ TIMEOUT=10 wait_for "the program to end after its window was closed" closed
 wait "$APP_PID"
 CODE=$?
 APP_PID=""
-[ "$CODE" = 0 ] || { cat "$WORK/program.log"; fail "the program exited with $CODE"; }
+[ "$CODE" = 0 ] || fail "the program exited with $CODE"
 say "window closed: exit code 0"
 
 # ---- The tools -------------------------------------------------------------------

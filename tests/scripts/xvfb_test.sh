@@ -11,23 +11,9 @@
 set -u
 
 SOURCE=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quenpath-xvfb.XXXXXX")
-OTHER_PID=""
-
-say() { echo "xvfb-starter [$SECONDS s]: $*"; }
-fail() {
-  say "FAIL: $*"
-  exit 1
-}
-# wait_for, start_xvfb and stop_xvfb
-. "$SOURCE/scripts/x11-test-lib.sh"
-
-cleanup() {
-  stop_xvfb
-  if [ -n "$OTHER_PID" ]; then kill -KILL "$OTHER_PID" 2>/dev/null; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+# WORK, APP_PID (here the other shell), say, fail, wait_for, start_xvfb; the
+# clean-up at exit
+. "$SOURCE/scripts/x11-test-lib.sh" xvfb-starter E2E_KEEP
 
 # True while the process runs (a zombie waiting for its parent has ended).
 running() { # pid
@@ -60,9 +46,9 @@ bash -c '. "$1/scripts/xvfb.sh"
   echo "$DISPLAY $XVFB_PID" >"$2/other.tmp" && mv "$2/other.tmp" "$2/other"
   read -r _ <"$2/hold"  # blocks in the shell itself until it is killed' \
   other "$SOURCE" "$WORK" &
-OTHER_PID=$!
+APP_PID=$!
 other_up() {
-  running "$OTHER_PID" || fail "the other shell ended: $(cat "$WORK/other.log" 2>/dev/null)"
+  running "$APP_PID" || fail "the other shell ended: $(cat "$WORK/other.log" 2>/dev/null)"
   [ -s "$WORK/other" ]
 }
 TIMEOUT=20 wait_for "the other shell's server" other_up
@@ -70,9 +56,9 @@ read -r OTHER_DISPLAY OTHER_SERVER <"$WORK/other"
 [ "$OTHER_DISPLAY" != "$FIRST_DISPLAY" ] || fail "both servers on $OTHER_DISPLAY"
 answers "$OTHER_DISPLAY" || fail "the other server on $OTHER_DISPLAY does not answer"
 answers "$FIRST_DISPLAY" || fail "the first server stopped answering"
-kill -KILL "$OTHER_PID"
-wait "$OTHER_PID" 2>/dev/null
-OTHER_PID=""
+kill -KILL "$APP_PID"
+wait "$APP_PID" 2>/dev/null
+APP_PID=""
 TIMEOUT=10 wait_for "the killed shell's server to end" stopped "$OTHER_SERVER"
 say "another shell got $OTHER_DISPLAY; killed with SIGKILL, its server $OTHER_SERVER ended"
 
