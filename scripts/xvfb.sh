@@ -5,6 +5,7 @@
 #   start_xvfb SCREEN LOG    e.g. start_xvfb 1280x1024x24 "$WORK/xvfb.log"
 #   stop_xvfb
 #
+# (LOG.display holds the display number while the server starts.)
 # start_xvfb lets Xvfb pick a free display (-displayfd), so several runs can
 # share the machine, waits until the server answers a client, exports
 # DISPLAY and sets XVFB_PID. When the server does not answer within
@@ -26,7 +27,8 @@ XVFB_PID=""
 
 # One server at a time: starting another stops the one before.
 start_xvfb() { # SCREEN LOG
-  local screen=$1 log=$2 deadline=$((SECONDS + ${XVFB_TIMEOUT:-15})) numberfile number=""
+  local screen=$1 log=$2 deadline=$((SECONDS + ${XVFB_TIMEOUT:-15})) number=""
+  local numberfile="$log.display"
   local guard=() tool
   stop_xvfb
   for tool in Xvfb xdpyinfo; do
@@ -34,7 +36,7 @@ start_xvfb() { # SCREEN LOG
       { echo "$tool is not installed (scripts/install-deps.sh installs it)" >&2; return 1; }
   done
   if command -v setpriv >/dev/null 2>&1; then guard=(setpriv --pdeathsig TERM); fi
-  numberfile=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX") || return 1
+  : >"$numberfile" || return 1
   "${guard[@]}" Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp \
     3>"$numberfile" >"$log" 2>&1 &
   XVFB_PID=$!
