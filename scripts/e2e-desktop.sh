@@ -142,10 +142,7 @@ quit_with_ouit() { # scale
     done
   }
   TIMEOUT=20 wait_for "the program to end after Ouit" click_ouit
-  wait "$APP_PID"
-  local code=$?
-  APP_PID=""
-  [ "$code" = 0 ] || fail "the program ended with $code after Ouit"
+  expect_clean_exit "after Ouit"
 }
 
 # ---- hidpi ---------------------------------------------------------------------
@@ -247,10 +244,7 @@ part_boxes() {
   xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
   xdotool key Return
   TIMEOUT=10 wait_for "the program to end after Return" exited
-  wait "$APP_PID"
-  local code=$?
-  APP_PID=""
-  [ "$code" = 0 ] || fail "the program ended with $code after its start-up box"
+  expect_clean_exit "after its start-up box"
   ! grep -q "Can't load graphics" "$WORK/startup.log" ||
     fail "the message went to standard error although the box was shown"
   say "start-up box \"Error\" held the program until Return; exit code 0"
@@ -260,10 +254,7 @@ part_boxes() {
   xset fp= built-ins || fail "xset cannot set the font path"
   start_lone
   TIMEOUT=30 wait_for "the program to end without a box" exited
-  wait "$APP_PID"
-  code=$?
-  APP_PID=""
-  [ "$code" = 0 ] || fail "the program ended with $code when no box could be shown"
+  expect_clean_exit "when no box could be shown"
   grep -q "^Error: Can't load graphics.$" "$WORK/startup.log" ||
     fail "no \"Error: Can't load graphics.\" on standard error when no box could be shown"
   say "without fonts for the box: the message on standard error, exit code 0"

@@ -113,9 +113,6 @@ while kill -0 "$APP_PID" 2>/dev/null; do
   [ "$(now_ms)" -lt "$deadline" ] || fail "the program did not exit within 2 s of Ouit"
   sleep 0.05
 done
-wait "$APP_PID"
-CODE=$?
-APP_PID=""
-[ "$CODE" = 0 ] || fail "the program exited with $CODE"
+expect_clean_exit "after Ouit"
 say "Ouit: exit code 0"
 say "PASS"

@@ -5,8 +5,9 @@
 #   . scripts/x11-test-lib.sh e2e-window E2E_KEEP
 #
 # It gives WORK (a scratch folder), APP_PID (the program under test, "" when
-# none), say and fail, wait_for, wait_for_window, end_process, and an X
-# server of the test's own (scripts/xvfb.sh: start_xvfb, stop_xvfb). At exit it ends APP_PID and
+# none), say and fail, wait_for, wait_for_window, expect_clean_exit,
+# end_process, and an X server of the test's own (scripts/xvfb.sh:
+# start_xvfb, stop_xvfb). At exit it ends APP_PID and
 # the X server and removes WORK, unless the test failed or the keep variable
 # is set. A test with more to show when it fails defines show_failure.
 
@@ -56,6 +57,15 @@ wait_for_window() { # title-pattern seconds
   WX=$X
   # shellcheck disable=SC2034
   WY=$Y
+}
+
+# Reaps the program in APP_PID, which has ended, and fails unless its exit
+# code is 0; the words say when it ended, for the message.
+expect_clean_exit() { # words
+  wait "$APP_PID"
+  local code=$?
+  APP_PID=""
+  [ "$code" = 0 ] || fail "the program ended with $code $1"
 }
 
 # Ends a process this shell started, if it still runs, and reaps it.

@@ -130,10 +130,7 @@ say "three houses clicked onto the map"
 "$CLOSER" "$WID" || fail "could not ask the window to close"
 closed() { ! kill -0 "$APP_PID" 2>/dev/null; }
 TIMEOUT=10 wait_for "the program to end after its window was closed" closed
-wait "$APP_PID"
-CODE=$?
-APP_PID=""
-[ "$CODE" = 0 ] || fail "the program exited with $CODE"
+expect_clean_exit "after its window was closed"
 say "window closed: exit code 0"
 
 # ---- The tools -------------------------------------------------------------------
