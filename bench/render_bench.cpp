@@ -33,7 +33,7 @@
 #include "app/config.h"
 #include "app/program.h"
 #include "bench/frame_samples.h"
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "solver/world.h"
 #include "tests/support/program_driving.h"
 

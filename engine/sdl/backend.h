@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "engine/sdl/frame_loop.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/renderer.h"
-#include "engine/sdl/resources.h"
+#include "engine/pack/resources.h"
 #include "gfx/engine.h"
 
 struct EngineStates {

@@ -1,5 +1,5 @@
 // The backend controls for tools and tests (see backend_control.h).
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 
 #include "engine/sdl/backend.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "engine/sdl/line_blend.h"
 
 struct DrawSettings {

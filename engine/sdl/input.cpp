@@ -1,6 +1,8 @@
 // Input from SDL events and injected input, in key codes of the engine.
 #include "engine/sdl/input.h"
 
+#include <vector>
+
 #include "gfx/engine.h"
 
 namespace {
@@ -92,18 +94,6 @@ int KeyCodeFromSdlButton(Uint8 button) {
   }
 }
 
-void InputState::Down(int key) {
-  if (key <= 0 || key >= 256) return;
-  held_[key] = true;
-  // The first key of the frame is the frame's key; a quick press and
-  // release inside one frame still counts.
-  if (frameKey_ == 0) frameKey_ = key;
-}
-
-void InputState::Up(int key) {
-  if (key > 0 && key < 256) held_[key] = false;
-}
-
 void InputState::KeyDown(const SDL_Keysym& key) {
   const int code = KeyCodeFromSdl(key.sym, key.scancode);
   if (key.scancode >= 0 && key.scancode < SDL_NUM_SCANCODES)
@@ -141,48 +131,25 @@ void InputState::HandleEvent(const SDL_Event& e) {
       Up(KeyCodeFromSdlButton(e.button.button));
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_ENTER) over_ = true;
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE) over_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_ENTER) SetOver(true);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) SetOver(false);
       break;
     default:
       break;
   }
 }
 
-void InputState::ApplyInjected() {
-  for (const Injected& e : injected_) {
-    switch (e.kind) {
-      case Injected::MOVE:
-        SetMouse(e.x, e.y);
-        break;
-      case Injected::KEY_DOWN:
-        Down(e.key);
-        break;
-      case Injected::KEY_UP:
-        Up(e.key);
-        break;
-      case Injected::OVER:
-        over_ = true;
-        break;
-      case Injected::OUT:
-        over_ = false;
-        break;
-    }
-  }
-  injected_.clear();
-}
-
 void InputState::ResyncWithDevice() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
   SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
-  held_.reset();
   pressedAs_.fill(0);
+  std::vector<int> held;
   // The global state asks the display server, so a button released over
   // another window (the box) is seen as released.
   const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
   for (Uint8 b : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_RIGHT), Uint8(SDL_BUTTON_MIDDLE)})
-    if (buttons & SDL_BUTTON(b)) held_[KeyCodeFromSdlButton(b)] = true;
+    if (buttons & SDL_BUTTON(b)) held.push_back(KeyCodeFromSdlButton(b));
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
   for (int sc = 0; keys && sc < count && sc < SDL_NUM_SCANCODES; ++sc) {
@@ -190,16 +157,13 @@ void InputState::ResyncWithDevice() {
     const auto position = static_cast<SDL_Scancode>(sc);
     const int key = KeyCodeFromSdl(SDL_GetKeyFromScancode(position), position);
     if (!key) continue;
-    held_[key] = true;
+    held.push_back(key);
     pressedAs_[sc] = static_cast<uint8_t>(key);
   }
+  SetHeld(held);
 }
 
 void InputState::Reset() {
-  held_.reset();
+  EngineInput::Reset();
   pressedAs_.fill(0);
-  frameKey_ = 0;
-  mouseX_ = mouseY_ = 0;
-  over_ = false;
-  injected_.clear();
 }

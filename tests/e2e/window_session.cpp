@@ -22,7 +22,7 @@
 
 #include "app/config.h"
 #include "app/program.h"
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "tools/script/state_dump.h"
 
 namespace {

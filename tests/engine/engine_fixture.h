@@ -15,7 +15,7 @@
 
 #include "app/engine_states.h"
 #include "engine/sdl/backend.h"
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "gfx/engine.h"
 
 struct RecordedBox {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "gfx/engine.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "app/config.h"
 #include "app/program.h"
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "solver/world.h"
 #include "tests/support/program_driving.h"
 #include "util/random.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/password.h"
-#include "engine/sdl/resources.h"
+#include "engine/pack/resources.h"
 
 // The backend's log goes nowhere here: a damaged pack logs on every run.
 void LogLine(const char*, ...) {}

@@ -15,7 +15,7 @@
 
 #include "app/config.h"
 #include "app/program.h"
-#include "engine/sdl/backend_control.h"
+#include "engine/common/backend_control.h"
 #include "tools/script/animation.h"
 #include "util/random.h"
 

@@ -1,5 +1,5 @@
 // Resource packs read with libzip, and plain files, beside the executable.
-#include "engine/sdl/resources.h"
+#include "engine/pack/resources.h"
 
 #include <sys/stat.h>
 #include <zip.h>
