@@ -1,8 +1,14 @@
-// Control of the SDL backend from tools, tests and benchmarks (never from
+// Control of the linked backend from tools, tests and benchmarks (never from
 // the portable program code): headless runs on the `offscreen` video driver,
 // renderer choice, a manual clock, injected input, hooks in place of the
 // message box and the program starter, a frame limit with per-frame hooks,
 // and a read-back of the rendered frame.
+//
+// Both backends define these: the SDL one (engine/sdl) and the headless one
+// (engine/headless), so a tool written against them links either. The
+// headless backend has no window and draws nothing: the video driver,
+// renderer, capture and unchanged-frame settings do nothing there, it reads
+// back no frame, and its frames run back to back (see UseManualClock).
 //
 // A scripted run of the real program looks like this:
 //
@@ -57,7 +63,8 @@ void SetResourceDirectory(const std::string& directory);
 // ---- Clock ----------------------------------------------------------------
 
 // With seconds > 0, every frame lasts exactly that long for Timer_GetDelta
-// and the frame loop never sleeps. With 0 the real clock and pacing return.
+// and the frame loop never sleeps. With 0 the real clock and pacing return
+// (headless: every frame lasts the frame rate's period, with no sleeping).
 void UseManualClock(float seconds);
 
 // ---- Frame loop -----------------------------------------------------------
@@ -94,6 +101,7 @@ void InjectKey(int key, bool down);
 void InjectClick(int key);
 void InjectMouseOver(bool over);
 // As if the user closed the window: the loop ends before the next frame.
+// Headless: only while the engine is initiated.
 void InjectWindowClose();
 
 // ---- Operating-system calls -----------------------------------------------
@@ -114,7 +122,8 @@ struct StartRequest {
   bool webPage = false;             // "Explorer" with one address
 };
 // Replaces the program starter: nothing is started, the hook's result is
-// OS_StartProgram's result. An empty hook restores the real starter.
+// OS_StartProgram's result. An empty hook restores the real starter (the
+// headless backend has none: it starts nothing and reports a failure).
 using ProgramStarterHook = std::function<unsigned(const StartRequest& request)>;
 void SetProgramStarterHook(ProgramStarterHook hook);
 

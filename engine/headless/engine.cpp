@@ -1,0 +1,286 @@
+// The engine interface with no window: the states, the frame loop's entry,
+// resources from the same packs as the SDL backend, textures decoded for
+// their sizes only, the timer, injected input, and drawing counted instead
+// of drawn.
+#include "gfx/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/headless/headless.h"
+#include "engine/sdl/log.h"
+
+struct EngineBackendAccess {
+  static hgeEngine* Make() { return new hgeEngine(); }
+  static void Destroy(hgeEngine* engine) { delete engine; }
+};
+
+namespace {
+hgeEngine* g_engine = nullptr;
+int g_references = 0;
+
+// Screen sizes outside this are not a drawing area the SDL backend can
+// open; the headless one refuses them alike.
+constexpr int MAX_SCREEN_SIDE = 16384;
+}  // namespace
+
+Headless& TheHeadless() {
+  // Never destroyed: static objects of the program give their engine
+  // references back during static clean-up and must still find it.
+  static Headless* headless = new Headless();
+  return *headless;
+}
+
+void LogLine(const char* format, ...) {
+  char line[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  for (char* c = line; *c; ++c)
+    if (*c == '\n' || *c == '\r') *c = ' ';
+  std::fprintf(stderr, "%s\n", line);
+}
+
+// ---- hgeCreate / Release --------------------------------------------------
+
+hgeEngine* hgeCreate(int version) {
+  if (version != ENGINE_VERSION) return nullptr;
+  if (!g_engine) g_engine = EngineBackendAccess::Make();
+  ++g_references;
+  return g_engine;
+}
+
+void hgeEngine::Release() {
+  if (g_references <= 0 || this != g_engine) return;
+  if (--g_references > 0) return;
+  System_Shutdown();
+  Headless& h = TheHeadless();
+  h.resources.DetachAll();
+  h.states = HeadlessStates();
+  EngineBackendAccess::Destroy(g_engine);
+  g_engine = nullptr;
+}
+
+// ---- States ---------------------------------------------------------------
+// Only what a frame without a window depends on is kept: the drawing area
+// (the pointer is clamped to it), the frame rate and the callbacks.
+
+void hgeEngine::System_SetState(EngineBoolState, bool) {}
+
+void hgeEngine::System_SetState(EngineIntState state, int value) {
+  HeadlessStates& s = TheHeadless().states;
+  if (state == STATE_SCREEN_WIDTH) s.width = value;
+  if (state == STATE_SCREEN_HEIGHT) s.height = value;
+  if (state == STATE_FPS) s.fps = value;
+}
+
+void hgeEngine::System_SetState(EngineFuncState state, hgeCallback value) {
+  HeadlessStates& s = TheHeadless().states;
+  if (state == STATE_FRAME_FUNC) s.frameFunc = value;
+  if (state == STATE_RENDER_FUNC) s.renderFunc = value;
+}
+
+void hgeEngine::System_SetState(EngineTextState, const char*) {}
+
+// ---- System ---------------------------------------------------------------
+
+bool hgeEngine::System_Initiate() {
+  Headless& h = TheHeadless();
+  if (h.initiated) return true;
+  const HeadlessStates& s = h.states;
+  if (s.width <= 0 || s.height <= 0 || s.width > MAX_SCREEN_SIDE || s.height > MAX_SCREEN_SIDE) {
+    h.error = "The screen size " + std::to_string(s.width) + " x " + std::to_string(s.height) +
+              " cannot be shown";
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  h.initiated = true;
+  h.input.Reset();
+  // No pointer can leave a window that is not there.
+  h.input.SetOver(true);
+  h.counts = headless::DrawingCounts();
+  h.closeRequested = false;
+  h.frameIndex = 0;
+  h.delta = 0.0f;
+  h.error.clear();
+  return true;
+}
+
+const char* hgeEngine::System_GetErrorMessage() {
+  return TheHeadless().error.c_str();
+}
+
+bool hgeEngine::System_Start() {
+  Headless& h = TheHeadless();
+  if (!h.initiated) {
+    LogLine("System_Start: the engine is not initiated");
+    return false;
+  }
+  if (!h.states.frameFunc) {
+    LogLine("System_Start: no frame function");
+    return false;
+  }
+  RunHeadlessFrames(h.controls.frameLimit, nullptr);
+  return true;
+}
+
+void hgeEngine::System_Shutdown() {
+  Headless& h = TheHeadless();
+  if (h.initiated) IMG_Quit();
+  h.initiated = false;
+  h.input.Reset();
+}
+
+void hgeEngine::System_Log(const char* format, ...) {
+  char line[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format ? format : "", args);
+  va_end(args);
+  LogLine("%s", line);
+}
+
+// ---- Resources ------------------------------------------------------------
+
+bool hgeEngine::Resource_AttachPack(const char* filename, const char* password) {
+  return TheHeadless().resources.AttachPack(filename, password);
+}
+
+void* hgeEngine::Resource_Load(const char* filename, uint32_t* size) {
+  return TheHeadless().resources.Load(filename, size);
+}
+
+void hgeEngine::Resource_Free(void* resource) {
+  TheHeadless().resources.Free(resource);
+}
+
+// ---- Textures -------------------------------------------------------------
+// Decoded as the SDL backend decodes them, so that a file it cannot show
+// fails here too; only the size is kept.
+
+HTEXTURE hgeEngine::Texture_Load(const char* filename, uint32_t size, bool) {
+  Headless& h = TheHeadless();
+  if (!filename) return 0;
+  if (!h.initiated) {
+    if (!h.textureLoadWarned) LogLine("Texture_Load: the engine is not initiated");
+    h.textureLoadWarned = true;
+    return 0;
+  }
+  void* owned = nullptr;
+  const void* bytes = filename;
+  uint32_t length = size;
+  if (size == 0) {
+    owned = Resource_Load(filename, &length);
+    if (!owned) return 0;
+    bytes = owned;
+  }
+  HTEXTURE texture = 0;
+  if (SDL_RWops* rw =
+          SDL_RWFromConstMem(bytes, static_cast<int>(std::min<uint32_t>(length, INT32_MAX)))) {
+    if (SDL_Surface* image = IMG_Load_RW(rw, 1)) {
+      h.textures.push_back({image->w, image->h, true});
+      texture = static_cast<HTEXTURE>(h.textures.size());
+      SDL_FreeSurface(image);
+    } else {
+      LogLine("Texture %s cannot be decoded: %s", size == 0 ? filename : "(from memory)",
+              IMG_GetError());
+    }
+  }
+  if (owned) Resource_Free(owned);
+  return texture;
+}
+
+namespace {
+HeadlessTexture* LiveTexture(HTEXTURE texture) {
+  std::vector<HeadlessTexture>& textures = TheHeadless().textures;
+  if (texture == 0 || texture > textures.size()) return nullptr;
+  HeadlessTexture& t = textures[texture - 1];
+  return t.live ? &t : nullptr;
+}
+}  // namespace
+
+void hgeEngine::Texture_Free(HTEXTURE texture) {
+  if (HeadlessTexture* t = LiveTexture(texture)) t->live = false;
+}
+
+int hgeEngine::Texture_GetWidth(HTEXTURE texture, bool) {
+  const HeadlessTexture* t = LiveTexture(texture);
+  return t ? t->width : 0;
+}
+
+int hgeEngine::Texture_GetHeight(HTEXTURE texture, bool) {
+  const HeadlessTexture* t = LiveTexture(texture);
+  return t ? t->height : 0;
+}
+
+// ---- Timer and input ------------------------------------------------------
+
+float hgeEngine::Timer_GetDelta() {
+  return TheHeadless().delta;
+}
+
+void hgeEngine::Input_GetMousePos(float* x, float* y) {
+  const Headless& h = TheHeadless();
+  float mx = h.input.MouseX(), my = h.input.MouseY();
+  // The nearest point of the drawing area, as the SDL backend reports it.
+  if (h.initiated && h.states.width > 0 && h.states.height > 0) {
+    mx = std::clamp(mx, 0.0f, static_cast<float>(h.states.width - 1));
+    my = std::clamp(my, 0.0f, static_cast<float>(h.states.height - 1));
+  }
+  if (x) *x = mx;
+  if (y) *y = my;
+}
+
+bool hgeEngine::Input_IsMouseOver() {
+  return TheHeadless().input.Over();
+}
+bool hgeEngine::Input_GetKeyState(int key) {
+  return TheHeadless().input.Held(key);
+}
+int hgeEngine::Input_GetKey() {
+  return TheHeadless().input.FrameKey();
+}
+
+// ---- Drawing, counted -----------------------------------------------------
+
+bool hgeEngine::Gfx_BeginScene(HTARGET target) {
+  Headless& h = TheHeadless();
+  // The screen is the only target.
+  if (target != 0 || !h.initiated) return false;
+  ++h.counts.scenesBegun;
+  return true;
+}
+
+void hgeEngine::Gfx_EndScene() {
+  ++TheHeadless().counts.scenesEnded;
+}
+
+void hgeEngine::Gfx_Clear(uint32_t) {
+  ++TheHeadless().counts.clears;
+}
+
+void hgeEngine::Gfx_RenderLine(float, float, float, float, uint32_t, float) {
+  ++TheHeadless().counts.lines;
+}
+
+void hgeEngine::Gfx_RenderQuad(const hgeQuad* quad) {
+  if (quad) ++TheHeadless().counts.quads;
+}
+
+namespace headless {
+
+DrawingCounts Drawing() {
+  return TheHeadless().counts;
+}
+
+void ResetDrawingCounts() {
+  TheHeadless().counts = DrawingCounts();
+}
+
+}  // namespace headless
