@@ -1,19 +1,20 @@
-// Frame benchmarks on the fake engine (drawing counted, not stored): the
+// Frame benchmarks on the headless backend (drawing counted, not drawn): the
 // whole frame at full load, the tour drawing alone, and the house added on
 // a left click at 199 houses.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/config.h"
 #include "app/frame.h"
-#include "bench/app_scenario.h"
 #include "bench/frame_samples.h"
+#include "bench/solver_run.h"
+#include "engine/headless/drawing_counts.h"
+#include "scenarios/full_load.h"
 #include "solver/world.h"
-#include "tests/support/fake_engine.h"
-#include "tests/support/world_fixtures.h"
 
 namespace {
 
@@ -23,45 +24,68 @@ constexpr int FULL_HOUSES = MAX_BUILDINGS;
 // so the 99th percentile rests on some 30 of the slowest frames.
 constexpr int FULL_LOAD_FRAMES = 3000;
 
-// One FrameUpdate + FrameRender at 200 houses and 45 candidates with F held
-// (Evolve every sixth frame or so), each frame timed on its own.
-void BM_FrameFullLoad(benchmark::State& state) {
-  FullLoadApp app;
-  std::string error;
-  if (!app.Start(FULL_HOUSES, SEED, &error)) {
-    app.Stop();
-    state.SkipWithError(error.c_str());
-    return;
+// One frame (FrameUpdate + FrameRender, through the backend's frame loop) at
+// 200 houses and 45 candidates with F held (Evolve every sixth frame or
+// so), each frame timed on its own.
+class FrameRun : public FullLoadPlay {
+ public:
+  explicit FrameRun(benchmark::State& state) : FullLoadPlay(Settings()), state_(state) {
+    frames.Reserve(static_cast<size_t>(state.max_iterations));
   }
-  FakeEngine& fake = FakeEngine::Get();
+
   TimedSeries frames, evolveFrames;
-  frames.Reserve(static_cast<size_t>(state.max_iterations));
-  Stopwatch watch;
   long long lines = 0;
+  int houses = 0;
   int smallest = FULL_POPULATION, largest = 0;
-  for (auto _ : state) {
-    const int idsBefore = World.pathCount;
-    fake.ClearDrawing();
-    watch.Start();
-    app.Frame();
-    state.SetIterationTime(watch.Stop());
-    frames.Add(watch);
+
+ private:
+  void Loaded() override { houses = ProgramDriver::HouseCount(); }
+  bool MeasuredFrame() override {
+    if (!state_.KeepRunning()) return false;
+    idsBefore_ = World.pathCount;
+    headless::ResetDrawingCounts();
+    watch_.Start();
+    return true;
+  }
+  void AfterMeasuredFrame() override {
+    state_.SetIterationTime(watch_.Stop());
+    frames.Add(watch_);
     // Evolve is the only thing that hands out new candidate ids here.
-    if (World.pathCount != idsBefore) evolveFrames.Add(watch);
-    lines += fake.lineCount;
-    const int candidates = FullLoadApp::CandidateCount();
+    if (World.pathCount != idsBefore_) evolveFrames.Add(watch_);
+    lines += headless::Drawing().lines;
+    const int candidates = ProgramDriver::CandidateCount();
     smallest = std::min(smallest, candidates);
     largest = std::max(largest, candidates);
   }
-  frames.Report(state);
-  evolveFrames.Report(state, "evolve_");
-  const double n = static_cast<double>(frames.Count());
-  state.counters["evolve_share"] = static_cast<double>(evolveFrames.Count()) / n;
-  state.counters["lines_per_frame"] = static_cast<double>(lines) / n;
-  state.counters["houses"] = FullLoadApp::HouseCount();
-  state.counters["candidates_min"] = smallest;
-  state.counters["candidates_max"] = largest;
-  app.Stop();
+
+  benchmark::State& state_;
+  Stopwatch watch_;
+  int idsBefore_ = 0;
+};
+
+void BM_FrameFullLoad(benchmark::State& state) {
+  FrameRun run(state);
+  ProgramDriver::Setup setup;
+  setup.resourceDirectory = QP_PACK_DIR;
+  setup.seed = SEED;
+  ProgramDriver driver(setup);
+  driver.Run(run);
+  std::string error = run.Error();
+  if (error.empty() && !driver.Record().boxes.empty())
+    error = "the program showed a message box: " + driver.Record().boxes.front().text;
+  if (error.empty() && !run.Finished()) error = "the frame loop ended early";
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  run.frames.Report(state);
+  run.evolveFrames.Report(state, "evolve_");
+  const double n = static_cast<double>(run.frames.Count());
+  state.counters["evolve_share"] = static_cast<double>(run.evolveFrames.Count()) / n;
+  state.counters["lines_per_frame"] = static_cast<double>(run.lines) / n;
+  state.counters["houses"] = run.houses;
+  state.counters["candidates_min"] = run.smallest;
+  state.counters["candidates_max"] = run.largest;
 }
 BENCHMARK(BM_FrameFullLoad)
     ->Iterations(FULL_LOAD_FRAMES)
@@ -69,10 +93,9 @@ BENCHMARK(BM_FrameFullLoad)
     ->Unit(benchmark::kMillisecond);
 
 // The solver's scenario at n houses with a grown population; the labels made
-// as the frame's EditBuildings makes them.
+// as the frame's EditBuildings makes them (nothing held).
 bool StartSolver(SolverScenario& scenario, int houses, int candidates, std::string* error) {
-  if (!StartSolverScenario(scenario, houses, candidates, SEED, error)) return false;
-  FakeEngine::Get().ReleaseAll();
+  if (!StartSolverRun(scenario, houses, candidates, SEED, error)) return false;
   EditBuildings(&World, REST_X, REST_Y);
   return true;
 }
@@ -83,16 +106,15 @@ void BM_DrawTours(benchmark::State& state) {
   SolverScenario scenario;
   std::string error;
   if (!StartSolver(scenario, FULL_HOUSES, FULL_POPULATION, &error)) {
-    StopSolverScenario(scenario);
+    StopSolverRun(scenario);
     state.SkipWithError(error.c_str());
     return;
   }
-  FakeEngine& fake = FakeEngine::Get();
-  fake.ClearDrawing();
+  headless::ResetDrawingCounts();
   for (auto _ : state) DrawTours();
-  state.counters["lines_per_call"] =
-      static_cast<double>(fake.lineCount) / static_cast<double>(state.iterations());
-  StopSolverScenario(scenario);
+  state.counters["lines_per_call"] = static_cast<double>(headless::Drawing().lines) /
+                                     static_cast<double>(state.iterations());
+  StopSolverRun(scenario);
 }
 BENCHMARK(BM_DrawTours)->Unit(benchmark::kMicrosecond);
 
@@ -119,6 +141,29 @@ bool FreeSpot(const SolverScenario& scenario, float* x, float* y) {
   return false;
 }
 
+// EditBuildings at the spot as the frame callback, so that it sees the
+// buttons the backend collected for the frame; only the calls asked for are
+// timed.
+struct EditAtSpot {
+  static bool Frame() {
+    if (watch) watch->Start();
+    EditBuildings(&World, x, y);
+    if (watch) watch->Stop();
+    return false;
+  }
+  // One frame with only `button` held, the hold-off run out.
+  static void Click(int button, Stopwatch* timed) {
+    FrameClock = NextInputTime + 1;
+    backend::InjectKey(button == KEY_LBUTTON ? KEY_RBUTTON : KEY_LBUTTON, false);
+    backend::InjectKey(button, true);
+    watch = timed;
+    backend::RunFrames(1);
+    watch = nullptr;
+  }
+  static inline float x = 0, y = 0;
+  static inline Stopwatch* watch = nullptr;
+};
+
 // What EditBuildings does on the left click that adds the 200th house:
 // AddBuilding, ResetPaths over 200 houses for the 45 candidates, and the 45
 // labels made afresh. Between iterations (not timed) a right click there
@@ -127,41 +172,31 @@ void BM_AddHouse(benchmark::State& state) {
   SolverScenario scenario;
   std::string error;
   if (!StartSolver(scenario, FULL_HOUSES - 1, FULL_POPULATION, &error)) {
-    StopSolverScenario(scenario);
+    StopSolverRun(scenario);
     state.SkipWithError(error.c_str());
     return;
   }
-  float x = 0, y = 0;
-  if (!FreeSpot(scenario, &x, &y)) {
-    StopSolverScenario(scenario);
+  if (!FreeSpot(scenario, &EditAtSpot::x, &EditAtSpot::y)) {
+    StopSolverRun(scenario);
     state.SkipWithError("no free spot for the 200th house");
     return;
   }
-  FakeEngine& fake = FakeEngine::Get();
+  Engine->System_SetState(STATE_FRAME_FUNC, &EditAtSpot::Frame);
   bool wrong = false;
   Stopwatch watch;
   TimedSeries adds;
   for (auto _ : state) {
-    FrameClock = NextInputTime + 1;
-    fake.ReleaseAll();
-    fake.Hold(KEY_LBUTTON);
-    watch.Start();
-    EditBuildings(&World, x, y);
-    state.SetIterationTime(watch.Stop());
+    EditAtSpot::Click(KEY_LBUTTON, &watch);
+    state.SetIterationTime(watch.Wall());
     adds.Add(watch);
-
     wrong = wrong || scenario.HouseCount() != FULL_HOUSES ||
             CandidatePanel.FindItem(std::to_string(FULL_POPULATION - 1)) == nullptr;
-    FrameClock = NextInputTime + 1;
-    fake.ReleaseAll();
-    fake.Hold(KEY_RBUTTON);
-    EditBuildings(&World, x, y);
+    EditAtSpot::Click(KEY_RBUTTON, nullptr);
     wrong = wrong || scenario.HouseCount() != FULL_HOUSES - 1;
   }
-  fake.ReleaseAll();
   adds.Report(state);
   state.counters["candidates"] = scenario.CandidateCount();
-  StopSolverScenario(scenario);
+  StopSolverRun(scenario);
   if (wrong) state.SkipWithError("the click did not add and the right click did not remove");
 }
 BENCHMARK(BM_AddHouse)->UseManualTime()->Unit(benchmark::kMicrosecond);

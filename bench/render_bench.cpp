@@ -27,20 +27,16 @@
 
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/config.h"
 #include "app/program.h"
 #include "bench/frame_samples.h"
 #include "engine/common/backend_control.h"
-#include "solver/world.h"
-#include "tests/support/program_driving.h"
+#include "scenarios/full_load.h"
 
 namespace {
 
-constexpr int HOUSES = MAX_BUILDINGS;
-constexpr int FULL_POPULATION = 45;
 constexpr int MEASURED_FRAMES = 300;
 // On llvmpipe a full-load frame takes the rasteriser a tenth of a second or
 // more: fewer frames keep the run short. QP_BENCH_ACCELERATED_FRAMES sets
@@ -50,133 +46,72 @@ int AcceleratedFrames() {
   const int n = asked ? std::atoi(asked) : 0;
   return n > 0 ? n : 100;
 }
-// Placing: a frame of 0.4 s runs the 0.35 s hold-off out every frame.
-constexpr float PLACING_DELTA = 0.4f;
-constexpr float PLAYING_DELTA = 0.02f;
-constexpr int PLACING_FRAME_LIMIT = 4 * HOUSES;
-// With F held the first Evolve takes the 15 start candidates to 45. The
-// frames before the last few of these only measure the tours (drawing them
-// is not what is measured, and costs llvmpipe minutes).
-constexpr int WARM_UP_FRAMES = 60;
-constexpr int DRAWN_WARM_UP_FRAMES = 5;
-constexpr float REST_X = 700.0f, REST_Y = 600.0f;
 
-int CountOf(const char* name) {
-  return MainScene ? MainScene->CollectObjects(name, false, nullptr) : 0;
-}
+// The full load reached as a user reaches it (FullLoadPlay: the frames that
+// only build it up measure the tours without drawing them, which would cost
+// llvmpipe minutes), then each FrameRender timed.
+class RenderRun : public FullLoadPlay {
+ public:
+  explicit RenderRun(benchmark::State& state) : FullLoadPlay(Settings()), state_(state) {
+    active_ = this;
+  }
+  ~RenderRun() override { active_ = nullptr; }
 
-// The run's state, reached from the engine callbacks and hooks.
-struct Run {
-  benchmark::State* state = nullptr;
-  enum class Phase { Placing, WarmingUp, Measuring, Done } phase = Phase::Placing;
-  std::vector<std::pair<float, float>> positions;
-  int placingFrames = 0;
-  int warmUpLeft = WARM_UP_FRAMES;
-  bool capturing = false;
   long long litPixels = -1;
   bool software = false;
   std::string renderer;
-  std::string error;
   TimedSeries renders, drawn;
   // The renders' CPU time inside the GPU driver, and the rest.
   FrameSamples driverCpu, ownCpu;
   FrameSamples frames;  // the whole frame: input, FrameUpdate, FrameRender
-  Stopwatch renderWatch, frameWatch;
-};
-Run* run = nullptr;
 
-bool TimedRender() {
-  const long long shownBefore = backend::FramesShown();
-  const double driverBefore = backend::DriverCpuSeconds();
-  run->renderWatch.Start();
-  const bool result = FrameRender();
-  run->state->SetIterationTime(run->renderWatch.Stop());
-  const double driver = backend::DriverCpuSeconds() - driverBefore;
-  run->renders.Add(run->renderWatch);
-  run->driverCpu.Add(driver);
-  run->ownCpu.Add(run->renderWatch.Cpu() - driver);
-  if (backend::FramesShown() != shownBefore) run->drawn.Add(run->renderWatch);
-  return result;
-}
-
-bool BeforeFrame(int) {
-  Run& r = *run;
-  switch (r.phase) {
-    case Run::Phase::Placing: {
-      const int houses = CountOf("qbuilding");
-      if (houses >= HOUSES) {
-        backend::InjectKey(KEY_LBUTTON, false);
-        backend::UseManualClock(PLAYING_DELTA);
-        backend::InjectMouseMove(REST_X, REST_Y);
-        backend::InjectKey(KEY_F, true);
-        r.phase = Run::Phase::WarmingUp;
-        return true;
-      }
-      if (++r.placingFrames > PLACING_FRAME_LIMIT) {
-        r.error = "only " + std::to_string(houses) + " houses could be placed";
-        return false;
-      }
-      if (r.placingFrames == 1) {
-        backend::InjectKey(KEY_LBUTTON, true);
-        Engine->System_SetState(STATE_RENDER_FUNC, MeasureToursOnly);
-      }
-      const auto [x, y] = r.positions[static_cast<size_t>(houses)];
-      backend::InjectMouseMove(x, y);
-      return true;
+ private:
+  // The last warm-up frame is read back to see that it holds the tours;
+  // reading back costs the accelerated path, so not in the measured frames.
+  void BeforeLastWarmUpFrame() override { backend::SetFrameCapture(true); }
+  void AfterLastWarmUpFrame() override {
+    // The frame must really hold the tours: count lit pixels on the map.
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (backend::ReadFrame(&pixels, &w, &h)) {
+      litPixels = 0;
+      for (int y = 0; y < h && y < static_cast<int>(MAP_HEIGHT); ++y)
+        for (int x = 0; x < w && x < static_cast<int>(MAP_WIDTH); ++x)
+          if (pixels[static_cast<size_t>(y) * w + x] & 0x00FFFFFF) ++litPixels;
     }
-    case Run::Phase::WarmingUp:
-      if (r.warmUpLeft == DRAWN_WARM_UP_FRAMES)
-        Engine->System_SetState(STATE_RENDER_FUNC, FrameRender);
-      if (--r.warmUpLeft > 0) {
-        // The last warm-up frame is read back to see that it holds the
-        // tours; reading back costs the accelerated path, so not in the
-        // measured frames.
-        if (r.warmUpLeft == 1) {
-          backend::SetFrameCapture(true);
-          r.capturing = true;
-        }
-        return true;
-      }
-      if (CountOf("qbuilding") != HOUSES || CountOf("qpath") != FULL_POPULATION || LogoObject) {
-        r.error = "the program reached " + std::to_string(CountOf("qbuilding")) + " houses and " +
-                  std::to_string(CountOf("qpath")) + " candidates" +
-                  (LogoObject ? " with the logo still up" : "");
-        return false;
-      }
-      r.software = backend::UsesSoftwareFrame();
-      r.renderer = backend::RendererDescription();
-      Engine->System_SetState(STATE_RENDER_FUNC, TimedRender);
-      r.phase = Run::Phase::Measuring;
-      [[fallthrough]];
-    case Run::Phase::Measuring:
-      if (!r.state->KeepRunning()) {
-        r.phase = Run::Phase::Done;
-        return false;
-      }
-      r.frameWatch.Start();
-      return true;
-    case Run::Phase::Done:
-      return false;
+    backend::SetFrameCapture(false);
   }
-  return false;
-}
+  void Loaded() override {
+    software = backend::UsesSoftwareFrame();
+    renderer = backend::RendererDescription();
+    Engine->System_SetState(STATE_RENDER_FUNC, TimedRender);
+  }
+  bool MeasuredFrame() override {
+    if (!state_.KeepRunning()) return false;
+    frameWatch_.Start();
+    return true;
+  }
+  void AfterMeasuredFrame() override { frames.Add(frameWatch_.Stop()); }
 
-void AfterFrame(int) {
-  Run& r = *run;
-  if (r.phase == Run::Phase::Measuring) r.frames.Add(r.frameWatch.Stop());
-  if (!r.capturing) return;
-  r.capturing = false;
-  // The frame must really hold the tours: count lit pixels on the map.
-  std::vector<uint32_t> pixels;
-  int w = 0, h = 0;
-  if (backend::ReadFrame(&pixels, &w, &h)) {
-    r.litPixels = 0;
-    for (int y = 0; y < h && y < static_cast<int>(MAP_HEIGHT); ++y)
-      for (int x = 0; x < w && x < static_cast<int>(MAP_WIDTH); ++x)
-        if (pixels[static_cast<size_t>(y) * w + x] & 0x00FFFFFF) ++r.litPixels;
+  static bool TimedRender() {
+    RenderRun& r = *active_;
+    const long long shownBefore = backend::FramesShown();
+    const double driverBefore = backend::DriverCpuSeconds();
+    r.renderWatch_.Start();
+    const bool result = FrameRender();
+    r.state_.SetIterationTime(r.renderWatch_.Stop());
+    const double driver = backend::DriverCpuSeconds() - driverBefore;
+    r.renders.Add(r.renderWatch_);
+    r.driverCpu.Add(driver);
+    r.ownCpu.Add(r.renderWatch_.Cpu() - driver);
+    if (backend::FramesShown() != shownBefore) r.drawn.Add(r.renderWatch_);
+    return result;
   }
-  backend::SetFrameCapture(false);
-}
+
+  benchmark::State& state_;
+  Stopwatch renderWatch_, frameWatch_;
+  static inline RenderRun* active_ = nullptr;
+};
 
 // How a benchmark asks for its drawing path.
 struct PathSetup {
@@ -187,40 +122,29 @@ struct PathSetup {
 };
 
 void RunFullLoad(benchmark::State& state, const PathSetup& setup, bool skipUnchanged) {
-  Run r;
-  r.state = &state;
-  r.positions = SpacedHousePositions(HOUSES, 7);
-  run = &r;
-  backend::ResetControls();
-  backend::SetVideoDriver(setup.videoDriver);
-  backend::SetRendererChoice(setup.choice);
+  RenderRun r(state);
+  ProgramDriver::Setup driving;
+  driving.videoDriver = setup.videoDriver;
+  driving.renderer = setup.choice;
+  driving.resourceDirectory = QP_PACK_DIR;
+  driving.skipUnchangedFrames = skipUnchanged;
+  driving.seed = 7;
   if (setup.renderDriver) SDL_SetHint(SDL_HINT_RENDER_DRIVER, setup.renderDriver);
-  backend::SetResourceDirectory(QP_PACK_DIR);
-  backend::UseManualClock(PLACING_DELTA);
-  backend::SetSkipUnchangedFrames(skipUnchanged);
-  std::vector<std::string> boxes;
-  backend::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
-    boxes.push_back(text);
-    return 1;
-  });
-  backend::SetProgramStarterHook([](const backend::StartRequest&) { return 0u; });
-  backend::SetBeforeFrameHook(BeforeFrame);
-  backend::SetAfterFrameHook(AfterFrame);
-
-  RunProgram();
-
+  ProgramDriver driver(driving);
+  driver.Run(r);
   if (setup.renderDriver) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-  backend::ResetControls();
-  run = nullptr;
-  if (!boxes.empty()) r.error = "the program showed a message box: " + boxes.front();
-  if (r.error.empty() && r.phase != Run::Phase::Done) r.error = "the frame loop ended early";
-  if (r.error.empty() && r.software != setup.cpuFrame)
-    r.error = "not on the asked drawing path: " + r.renderer;
+
+  std::string error = r.Error();
+  if (error.empty() && !driver.Record().boxes.empty())
+    error = "the program showed a message box: " + driver.Record().boxes.front().text;
+  if (error.empty() && !r.Finished()) error = "the frame loop ended early";
+  if (error.empty() && r.software != setup.cpuFrame)
+    error = "not on the asked drawing path: " + r.renderer;
   // A frame of 45 faint tours lights a good part of the map.
-  if (r.error.empty() && r.litPixels < 10000)
-    r.error = "the measured frames show no tours (" + std::to_string(r.litPixels) + " pixels lit)";
-  if (!r.error.empty()) {
-    state.SkipWithError(r.error.c_str());
+  if (error.empty() && r.litPixels < 10000)
+    error = "the measured frames show no tours (" + std::to_string(r.litPixels) + " pixels lit)";
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
     return;
   }
   r.renders.Report(state);

@@ -1,32 +1,26 @@
 // Per-frame cost of the scene in the program's worst case: 200 houses and 45
-// candidates. Not part of the build yet; built by hand against a Release
-// build directory, for example:
-//
-//   g++ -std=c++20 -O2 -I. bench/scene_bench.cpp build/libquenpath_core.a
-//       build/tests/libqp_fake.a -lbenchmark -lpthread -o /tmp/scene_bench
+// candidates, on the headless backend (the sprites' drawing is counted, not
+// drawn). No budget; `make bench` runs it as qp_bench_scene.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "scene/scene.h"
-#include "tests/support/fake_engine.h"
-#include "tests/support/scene_fixtures.h"
+#include "scenarios/tour_scene.h"
 
 namespace {
 
 struct Fixture {
   Fixture() {
-    FakeEngine::Get().Reset();
-    FakeEngine::Get().recordDrawing = false;
-    built = scene_fixtures::BuildTourScene(scene);
+    built = tour_scene::BuildTourScene(scene);
     // Mouse positions over the map: on houses, between them and off the grid.
     for (int i = 0; i < 64; ++i)
       points.push_back(
           {20.0f + 14.7f * static_cast<float>(i), 30.0f + 7.3f * static_cast<float>(i)});
   }
   TARN scene;
-  scene_fixtures::TourScene built;
+  tour_scene::TourScene built;
   struct Point {
     float x, y;
   };

@@ -1,4 +1,4 @@
-// Solver benchmarks on the fake engine: one evolution step at 50, 100 and
+// Solver benchmarks on the headless backend: one evolution step at 50, 100 and
 // 200 houses, and the crossover's fill against the plain nested search.
 #include <benchmark/benchmark.h>
 
@@ -8,12 +8,11 @@
 
 #include "app/config.h"
 #include "app/frame.h"
-#include "bench/app_scenario.h"
 #include "bench/frame_samples.h"
+#include "bench/solver_run.h"
+#include "scenarios/full_load.h"
 #include "solver/evolution.h"
 #include "solver/world.h"
-#include "tests/support/fake_engine.h"
-#include "tests/support/world_fixtures.h"
 #include "util/random.h"
 
 namespace {
@@ -29,8 +28,8 @@ void BM_Evolve(benchmark::State& state) {
   const int houses = static_cast<int>(state.range(0));
   SolverScenario scenario;
   std::string error;
-  if (!StartSolverScenario(scenario, houses, FULL_POPULATION, SEED, &error)) {
-    StopSolverScenario(scenario);
+  if (!StartSolverRun(scenario, houses, FULL_POPULATION, SEED, &error)) {
+    StopSolverRun(scenario);
     state.SkipWithError(error.c_str());
     return;
   }
@@ -51,7 +50,7 @@ void BM_Evolve(benchmark::State& state) {
   steps.Report(state);
   state.counters["candidates_min"] = smallest;
   state.counters["candidates_max"] = largest;
-  StopSolverScenario(scenario);
+  StopSolverRun(scenario);
 }
 BENCHMARK(BM_Evolve)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -89,8 +88,8 @@ void BM_CrossoverFill(benchmark::State& state) {
   constexpr int GENES = MAX_BUILDINGS;
   SolverScenario scenario;
   std::string error;
-  if (!StartSolverScenario(scenario, GENES, FULL_POPULATION, SEED, &error)) {
-    StopSolverScenario(scenario);
+  if (!StartSolverRun(scenario, GENES, FULL_POPULATION, SEED, &error)) {
+    StopSolverRun(scenario);
     state.SkipWithError(error.c_str());
     return;
   }
@@ -123,7 +122,7 @@ void BM_CrossoverFill(benchmark::State& state) {
   state.counters["set_median_us"] = setMedian * 1e6;
   state.counters["nested_median_us"] = nestedMedian * 1e6;
   state.counters["speedup"] = setMedian > 0 ? nestedMedian / setMedian : 0;
-  StopSolverScenario(scenario);
+  StopSolverRun(scenario);
   if (differ) state.SkipWithError("the set-based fill and the nested search disagree");
 }
 BENCHMARK(BM_CrossoverFill)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -3,8 +3,9 @@
 //
 // The class has no data and no virtual functions. Exactly one backend defines
 // its operations and hgeCreate at link time: engine/sdl for the program and
-// the tools, tests/support for the unit tests. No platform header is
-// included here.
+// the scripted runner, engine/headless (no window, drawing counted) for the
+// lab and the benchmarks of the portable code, and the tests' fake engine
+// for the unit tests. No platform header is included here.
 #pragma once
 
 #include <cstdint>

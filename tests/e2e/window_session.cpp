@@ -19,10 +19,11 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/config.h"
-#include "app/program.h"
-#include "engine/common/backend_control.h"
+#include "scenarios/program_driver.h"
 #include "tools/script/state_dump.h"
 
 namespace {
@@ -33,21 +34,16 @@ constexpr float GRID_ORIGIN = 40.0f;
 constexpr int MAX_HOUSES = GRID_COLUMNS * 15;
 // Long enough for the hold-off (0.35 s) to pass in every frame.
 constexpr float PLACING_DELTA = 1.0f;
-constexpr unsigned START_REFUSED = 2;
 
 struct Summary {
   int houses = -1, candidates = -1, generation = -1;
   bool operator==(const Summary&) const = default;
 };
 
-int Count(const char* name) {
-  return MainScene ? MainScene->CollectObjects(name, false, nullptr) : 0;
-}
-
 Summary Summarise() {
   Summary s;
-  s.houses = Count("qbuilding");
-  s.candidates = Count("qpath");
+  s.houses = ProgramDriver::HouseCount();
+  s.candidates = ProgramDriver::CandidateCount();
   s.generation = 0;
   for (int i = 0; i < s.candidates; ++i) {
     const TARN_OBJECT* object = MainScene->GetResult(i);
@@ -70,6 +66,59 @@ void WriteDump(const std::string& path, const RunRecord& record) {
   std::rename(temporary.c_str(), path.c_str());
 }
 
+std::vector<std::pair<float, float>> Grid(int houses) {
+  std::vector<std::pair<float, float>> grid;
+  for (int i = 0; i < houses; ++i)
+    grid.emplace_back(GRID_ORIGIN + GRID_STEP * static_cast<float>(i % GRID_COLUMNS),
+                      GRID_ORIGIN + GRID_STEP * static_cast<float>(i / GRID_COLUMNS));
+  return grid;
+}
+
+// Houses first, then the real clock and the user's input until the program
+// ends.
+class Session : public ProgramDriver::Play {
+ public:
+  Session(int houses, std::string dumpPath)
+      : houses_(houses), dumpPath_(std::move(dumpPath)), placer_(Grid(houses)) {}
+
+  int Next(ProgramDriver&) override {
+    if (!placing_) return ProgramDriver::UNTIL_THE_END;
+    // Each frame takes one house; a few frames more for the first ones.
+    if (placer_.Next(houses_, 2 * houses_ + 20)) return 1;
+    if (!placer_.Error().empty()) {
+      std::fprintf(stderr, "window_session: %s\n", placer_.Error().c_str());
+      failed = true;
+      return 0;
+    }
+    backend::UseManualClock(0.0f);
+    placing_ = false;
+    std::printf("ready %d houses\n", ProgramDriver::HouseCount());
+    std::fflush(stdout);
+    return ProgramDriver::UNTIL_THE_END;
+  }
+
+  void AfterFrame(ProgramDriver& driver) override {
+    if (driver.Frame() % 10 == 0) {
+      std::printf("frame %lld\n", driver.Frame());
+      std::fflush(stdout);
+    }
+    if (dumpPath_.empty()) return;
+    const Summary now = Summarise();
+    if (now == shown_) return;
+    shown_ = now;
+    WriteDump(dumpPath_, driver.Record());
+  }
+
+  bool failed = false;
+
+ private:
+  int houses_;
+  std::string dumpPath_;
+  HousePlacer placer_;
+  bool placing_ = true;
+  Summary shown_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,55 +139,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  backend::ResetControls();
-  backend::SetResourceDirectory(QP_PACK_DIR);
-  backend::SetProgramStarterHook([](const backend::StartRequest&) { return START_REFUSED; });
-
-  bool placing = true;  // until the houses are there and "ready" is said
-  bool pressed = false;
-  int placingFrames = 0;
-  bool failed = false;
-  if (houses > 0) backend::UseManualClock(PLACING_DELTA);
-  backend::SetBeforeFrameHook([&](int) {
-    if (!placing) return true;
-    const int placed = Count("qbuilding");
-    if (placed < houses) {
-      // Each frame takes one house; a few frames more for the first ones.
-      if (++placingFrames > 2 * houses + 20) {
-        std::fprintf(stderr, "window_session: only %d of %d houses were placed\n", placed, houses);
-        failed = true;
-        return false;
-      }
-      const int column = placed % GRID_COLUMNS, row = placed / GRID_COLUMNS;
-      backend::InjectMouseMove(GRID_ORIGIN + GRID_STEP * static_cast<float>(column),
-                               GRID_ORIGIN + GRID_STEP * static_cast<float>(row));
-      if (!pressed) backend::InjectKey(KEY_LBUTTON, true);
-      pressed = true;
-      return true;
-    }
-    if (pressed) backend::InjectKey(KEY_LBUTTON, false);
-    backend::UseManualClock(0.0f);
-    placing = false;
-    std::printf("ready %d houses\n", placed);
-    std::fflush(stdout);
-    return true;
-  });
-  RunRecord record;
-  Summary shown;
-  backend::SetAfterFrameHook([&](int frame) {
-    record.frames = frame + 1;
-    if (frame % 10 == 0) {
-      std::printf("frame %d\n", frame);
-      std::fflush(stdout);
-    }
-    if (dumpPath.empty()) return;
-    const Summary now = Summarise();
-    if (now == shown) return;
-    shown = now;
-    WriteDump(dumpPath, record);
-  });
-
-  RunProgram();
-  backend::ResetControls();
-  return failed ? 1 : 0;
+  ProgramDriver::Setup setup;
+  setup.resourceDirectory = QP_PACK_DIR;
+  setup.frameSeconds = houses > 0 ? PLACING_DELTA : 0.0f;
+  setup.dismissMessageBoxes = false;
+  Session session(houses, dumpPath);
+  ProgramDriver(setup).Run(session);
+  return session.failed ? 1 : 0;
 }

@@ -20,9 +20,9 @@
 #include "app/config.h"
 #include "app/program.h"
 #include "engine/common/backend_control.h"
+#include "scenarios/house_positions.h"
+#include "scenarios/program_driver.h"
 #include "solver/world.h"
-#include "tests/support/program_driving.h"
-#include "util/random.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ constexpr int FULL_POPULATION = 45;
 constexpr float PLACING_DELTA = 0.4f;
 constexpr float PLAYING_DELTA = 0.02f;
 constexpr int GROWING_FRAMES = 60;  // F held: ten evolution steps
+constexpr int PLACING_FRAME_LIMIT = 2000;
 constexpr float REST_X = 700.0f, REST_Y = 600.0f;
 
 struct Picture {
@@ -49,13 +50,9 @@ struct Pictures {
   std::string renderer, error;
 };
 
-int CountOf(const char* name) {
-  return MainScene ? MainScene->CollectObjects(name, false, nullptr) : 0;
-}
-
 // The centre of a candidate's label in the side panel; false if none shows.
 bool LabelCentre(float* x, float* y) {
-  if (CountOf("qpath") < 1) return false;
+  if (ProgramDriver::CandidateCount() < 1) return false;
   const TARN_OBJECT* object = MainScene->GetResult(0);
   const auto* entry = object ? static_cast<const QPATHDATA*>(object->owner) : nullptr;
   const TARNGUI_ITEM* item =
@@ -67,79 +64,70 @@ bool LabelCentre(float* x, float* y) {
 }
 
 // One run of the program, driven through its frames by injected input.
-class Session {
+class Session : public ProgramDriver::Play {
  public:
   enum class Step { PlaceStart, ShowStart, PlaceRest, Grow, ShowFullLoad, ShowTour, Done };
 
-  explicit Session(Pictures* out) : out_(out), positions_(SpacedHousePositions(HOUSES, SEED)) {}
+  explicit Session(Pictures* out) : out_(out), placer_(SpacedHousePositions(HOUSES, SEED)) {}
 
-  bool BeforeFrame(int frame) {
-    if (frame == 0) {
-      // Nothing random has happened yet: both runs grow the same tours.
-      SeedRandom(SEED);
+  int Next(ProgramDriver& driver) override {
+    if (driver.Frame() == 0) {
       // Xvfb's pointer is not over the window: the injected one is.
       backend::InjectMouseOver(true);
-      backend::InjectKey(KEY_LBUTTON, true);
     }
-    if (frame > 2000) return Fail("the program did not reach the full load");
-    const int houses = CountOf("qbuilding");
     switch (step_) {
       case Step::PlaceStart:
       case Step::PlaceRest: {
-        const int target = step_ == Step::PlaceStart ? START_HOUSES : HOUSES;
-        if (houses < target) {
-          backend::InjectMouseMove(positions_[static_cast<size_t>(houses)].first,
-                                   positions_[static_cast<size_t>(houses)].second);
-          return true;
-        }
-        backend::InjectKey(KEY_LBUTTON, false);
+        const bool start = step_ == Step::PlaceStart;
+        if (placer_.Next(start ? START_HOUSES : HOUSES, PLACING_FRAME_LIMIT)) return 1;
+        if (!placer_.Error().empty()) return Fail(placer_.Error());
         backend::InjectMouseMove(REST_X, REST_Y);
         backend::UseManualClock(PLAYING_DELTA);
-        if (step_ == Step::PlaceStart) {
+        if (start) {
           step_ = Step::ShowStart;
-        } else {
-          backend::InjectKey(KEY_F, true);
-          step_ = Step::Grow;
-          framesLeft_ = GROWING_FRAMES;
+          return 1;
         }
-        return true;
+        backend::InjectKey(KEY_F, true);
+        step_ = Step::Grow;
+        return GROWING_FRAMES;
       }
-      case Step::ShowStart:
-        return true;
       case Step::Grow:
-        if (--framesLeft_ > 0) return true;
         backend::InjectKey(KEY_F, false);
-        Engine->System_SetState(STATE_RENDER_FUNC, FrameRender);
+        ProgramDriver::MeasureToursOnly(false);
         // Two frames: the first measures the tours the second's labels show.
-        framesLeft_ = 2;
         step_ = Step::ShowFullLoad;
-        return true;
+        return 2;
       case Step::ShowFullLoad:
-        if (houses != HOUSES || CountOf("qpath") != FULL_POPULATION)
-          return Fail("the program reached " + std::to_string(houses) + " houses and " +
-                      std::to_string(CountOf("qpath")) + " candidates");
-        return true;
+        return Fail("the full load was not shown");
       case Step::ShowTour:
-        return true;
+        // The panel takes a frame or two to see the pointer come to rest.
+        if (++hoverFrames_ > 5) return Fail("resting on the first label shows no tour alone");
+        return 1;
+      case Step::ShowStart:
       case Step::Done:
-        return false;
+        return 0;
     }
-    return false;
+    return 0;
   }
 
-  void AfterFrame(int) {
+  void AfterFrame(ProgramDriver& driver) override {
     switch (step_) {
       case Step::ShowStart:
         Keep(&out_->start);
         // Back to placing, now only measuring: drawing the frames that only
         // build the scene up would take llvmpipe most of a minute.
         backend::UseManualClock(PLACING_DELTA);
-        backend::InjectKey(KEY_LBUTTON, true);
-        Engine->System_SetState(STATE_RENDER_FUNC, MeasureToursOnly);
+        ProgramDriver::MeasureToursOnly(true);
         step_ = Step::PlaceRest;
         break;
       case Step::ShowFullLoad: {
-        if (--framesLeft_ > 0) break;
+        if (driver.FramesLeft() > 0) break;
+        if (ProgramDriver::HouseCount() != HOUSES ||
+            ProgramDriver::CandidateCount() != FULL_POPULATION) {
+          Fail("the program reached " + std::to_string(ProgramDriver::HouseCount()) +
+               " houses and " + std::to_string(ProgramDriver::CandidateCount()) + " candidates");
+          break;
+        }
         Keep(&out_->fullLoad);
         float x, y;
         if (!LabelCentre(&x, &y)) {
@@ -151,10 +139,7 @@ class Session {
         break;
       }
       case Step::ShowTour:
-        // The panel takes a frame or two to see the pointer come to rest.
-        if (!World.highlighted) {
-          if (++hoverFrames_ > 5) Fail("resting on the first label shows no tour alone");
-        } else {
+        if (World.highlighted) {
           Keep(&out_->tourAlone);
           out_->cpuFrame = backend::UsesSoftwareFrame();
           out_->renderer = backend::RendererDescription();
@@ -169,10 +154,10 @@ class Session {
   bool Finished() const { return step_ == Step::Done && out_->error.empty(); }
 
  private:
-  bool Fail(const std::string& why) {
+  int Fail(const std::string& why) {
     if (out_->error.empty()) out_->error = why;
     step_ = Step::Done;
-    return false;
+    return 0;
   }
   void Keep(Picture* picture) {
     if (!backend::ReadFrame(&picture->pixels, &picture->width, &picture->height))
@@ -180,38 +165,29 @@ class Session {
   }
 
   Pictures* out_;
-  std::vector<std::pair<float, float>> positions_;
+  HousePlacer placer_;
   Step step_ = Step::PlaceStart;
-  int framesLeft_ = 0;
   int hoverFrames_ = 0;
 };
 
 Pictures DrawProgram(bool accelerated) {
   Pictures out;
   Session session(&out);
-  backend::ResetControls();
-  backend::SetVideoDriver("x11");
-  if (accelerated)
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  else
-    backend::SetRendererChoice(backend::RendererChoice::Software);
-  backend::SetFrameCapture(true);
-  backend::UseManualClock(PLACING_DELTA);
-  backend::SetResourceDirectory(QP_PACK_DIR);
-  backend::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
-    if (out.error.empty()) out.error = "the program said: " + text;
-    return 1;
-  });
-  backend::SetProgramStarterHook([](const backend::StartRequest&) { return 0u; });
-  backend::SetBeforeFrameHook([&](int frame) { return session.BeforeFrame(frame); });
-  backend::SetAfterFrameHook([&](int frame) { session.AfterFrame(frame); });
-  // RunProgram leaves the house genome of an earlier run in this process
-  // behind, and the start-up candidates are drawn from it: both runs start
-  // from none.
-  TemplateGenome.Clear();
-  RunProgram();
-  backend::ResetControls();
+  ProgramDriver::Setup setup;
+  setup.videoDriver = "x11";
+  if (!accelerated) setup.renderer = backend::RendererChoice::Software;
+  setup.captureFrames = true;
+  setup.frameSeconds = PLACING_DELTA;
+  setup.resourceDirectory = QP_PACK_DIR;
+  // Nothing random has happened before the first frame: both runs grow the
+  // same tours.
+  setup.seed = SEED;
+  if (accelerated) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  ProgramDriver driver(setup);
+  driver.Run(session);
   SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  if (out.error.empty() && !driver.Record().boxes.empty())
+    out.error = "the program said: " + driver.Record().boxes.front().text;
   if (out.error.empty() && !session.Finished()) out.error = "the frame loop ended early";
   return out;
 }

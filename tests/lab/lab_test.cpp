@@ -96,7 +96,7 @@ class LabRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(StartLab(&error)) << error;
+    ASSERT_TRUE(StartLab(QP_PACK_DIR, &error)) << error;
   }
   static void TearDownTestSuite() { StopLab(); }
 };

@@ -8,11 +8,11 @@
 
 #include "scene/scene.h"
 #include "tests/support/engine_test.h"
-#include "tests/support/scene_fixtures.h"
+#include "scenarios/tour_scene.h"
 
 namespace {
 
-using scene_fixtures::AddCellGraphic;
+using tour_scene::AddCellGraphic;
 
 class ObjectTest : public EngineTest {
  protected:

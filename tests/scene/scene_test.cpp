@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "tests/support/engine_test.h"
-#include "tests/support/scene_fixtures.h"
+#include "scenarios/tour_scene.h"
 #include "util/text.h"
 
 namespace {
 
-using scene_fixtures::AddCellGraphic;
+using tour_scene::AddCellGraphic;
 
 class SceneTest : public EngineTest {
  protected:
@@ -159,7 +159,7 @@ TEST_F(SceneTest, DrawOrderRunsByDepthPartThenIdTextThenNewestFirst) {
     s.Render(0, 0, 0, 0);
     ASSERT_EQ(fake.quads.size(), c.drawn.size());
     for (size_t k = 0; k < c.drawn.size(); ++k)
-      EXPECT_FLOAT_EQ(fake.quads[k].v[0].x + scene_fixtures::HOT_X, made[c.drawn[k]]->x)
+      EXPECT_FLOAT_EQ(fake.quads[k].v[0].x + tour_scene::HOT_X, made[c.drawn[k]]->x)
           << "drawn " << k;
   }
 }
@@ -547,7 +547,7 @@ TEST_F(SceneTest, RandomEditsKeepIndexesAndQueriesConsistent) {
 }
 
 TEST_F(SceneTest, TourSceneAnswersTheFrameQueries) {
-  scene_fixtures::TourScene built = scene_fixtures::BuildTourScene(scene);
+  tour_scene::TourScene built = tour_scene::BuildTourScene(scene);
   EXPECT_EQ(scene.CollectObjects("qpath", false, nullptr), 45);
   std::unique_ptr<NamedList<TARN_OBJECT>> houses(
       scene.CollectObjectsToList("qbuilding", false, nullptr));

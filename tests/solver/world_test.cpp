@@ -54,7 +54,7 @@ class WorldEditing : public WorldTest {
     fake.ReleaseAll();
     for (int key : keys) fake.Hold(key);
     fake.SetMouse(x, y);
-    scenario.EditFrame(leftAdds);
+    EditFrame(leftAdds);
   }
   // Lets the hold-off run out before the next frame.
   void Wait() { FrameClock = NextInputTime + 1.0f; }

@@ -68,9 +68,8 @@ inline std::vector<TestGlyph> TestFontGlyphs() {
 }
 
 // Registers the test font's description under `name` and its sheet beside it
-// ("<directory of name>test_font.png", 128 x 96) in the fake, and returns the
-// loaded font. The caller deletes it.
-inline hgeFont* MakeTestFont(FakeEngine& fake, const char* name = "graphics\\testfont.fnt") {
+// ("<directory of name>test_font.png", 128 x 96) in the fake.
+inline void RegisterTestFont(FakeEngine& fake, const char* name) {
   std::string description = name;
   size_t slash = description.find_last_of("\\/");
   std::string sheet =
@@ -78,5 +77,11 @@ inline hgeFont* MakeTestFont(FakeEngine& fake, const char* name = "graphics\\tes
       "test_font.png";
   fake.AddTexture(sheet, TEST_SHEET_WIDTH, TEST_SHEET_HEIGHT);
   fake.AddResource(name, MakeFontDescription("test_font.png", TestFontGlyphs()));
+}
+
+// The test font registered under `name` (RegisterTestFont) and loaded. The
+// caller deletes it.
+inline hgeFont* MakeTestFont(FakeEngine& fake, const char* name = "graphics\\testfont.fnt") {
+  RegisterTestFont(fake, name);
   return new hgeFont(name);
 }

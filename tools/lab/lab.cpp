@@ -10,10 +10,10 @@
 #include "app/config.h"
 #include "app/frame.h"
 #include "app/program.h"
+#include "engine/common/backend_control.h"
+#include "scenarios/solver_scenario.h"
 #include "solver/evolution.h"
 #include "solver/world.h"
-#include "tests/support/fake_engine.h"
-#include "tests/support/world_fixtures.h"
 #include "util/random.h"
 
 std::vector<LabPoint> ScaleToMap(const TspInstance& instance, float margin) {
@@ -126,15 +126,14 @@ GenerationStats Measure(int generation) {
 
 }  // namespace
 
-bool StartLab(std::string* error) {
+bool StartLab(const std::string& packDirectory, std::string* error) {
   if (labStarted) return true;
-  FakeEngine& fake = FakeEngine::Get();
-  fake.Reset();
-  fake.recordDrawing = false;
-  scenario.SetUp();
-  if (!Engine || !MainScene || !MainScene->FindGraphics("qbuilding") ||
+  backend::ResetControls();
+  backend::SetResourceDirectory(packDirectory);
+  std::string why;
+  if (!scenario.SetUp(1, &why) || !MainScene->FindGraphics("qbuilding") ||
       !MainScene->FindGraphics("qpath")) {
-    *error = "the headless program could not be set up";
+    *error = "the headless program could not be set up: " + why;
     scenario.TearDown();
     return false;
   }

@@ -3,8 +3,9 @@
 // as the program, with a frame's measurement between any two steps — and
 // records how the population converges.
 //
-// The engine is the fake one with drawing only counted, so a run costs the
-// solver's work and the bookkeeping of the lines, nothing else.
+// The engine is the headless backend on the program's own pack, which
+// counts drawing instead of drawing, so a run costs the solver's work and
+// the counting of the lines, nothing else.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +55,10 @@ struct SeedRun {
   double secondsEvolving = 0.0;          // the Evolve part of it
 };
 
-// The headless program state: the fake engine with drawing counted only,
-// MainScene with the house and tour graphics. Made once per process.
-bool StartLab(std::string* error);
+// The headless program state: the headless engine on the Graphics.paq in
+// `packDirectory` (empty: beside the executable), MainScene with the house
+// and tour graphics. Made once per process.
+bool StartLab(const std::string& packDirectory, std::string* error);
 void StopLab();
 
 // Empties the world, places the points as houses (directly: the spacing rule

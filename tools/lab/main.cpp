@@ -23,6 +23,7 @@
 #include "tools/lab/report.h"
 #include "tools/lab/tour_plot.h"
 #include "tools/lab/tsplib.h"
+#include "tools/pack_directory.h"
 #include "tools/text/fixed.h"
 
 using tools::Fixed;
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
   std::ofstream& tourPlot = outputs[3].stream;
   std::ofstream& json = outputs[4].stream;
 
-  if (!StartLab(&error)) {
+  if (!StartLab(ToolPackDirectory(), &error)) {
     std::cerr << "quenpath-lab: " << error << "\n";
     return 1;
   }

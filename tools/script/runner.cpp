@@ -1,8 +1,8 @@
-// Playing a script against the real program. RunProgram is called once;
-// everything else happens in the backend's frame hooks, between frames:
-// the before-frame hook runs commands until one asks for frames, the
-// after-frame hook counts frames and, once Ouit has ended the loop, writes
-// the remaining shots and dumps while the program's state still exists.
+// Playing a script against the real program, through the program driver:
+// between frames the commands run until one asks for frames; after each
+// frame a recording takes it, and once Ouit has ended the loop the
+// remaining shots and dumps are written while the program's state still
+// exists.
 #include "tools/script/runner.h"
 
 #include <SDL.h>
@@ -10,14 +10,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "app/config.h"
-#include "app/program.h"
 #include "engine/common/backend_control.h"
+#include "scenarios/program_driver.h"
+#include "tools/pack_directory.h"
 #include "tools/script/animation.h"
-#include "util/random.h"
 
 namespace {
 
@@ -26,9 +25,6 @@ using script::Op;
 
 constexpr float DEFAULT_DELTA = 0.02f;
 constexpr uint32_t DEFAULT_SEED = 1;
-// OS_StartProgram reports success with a value above 31.
-constexpr unsigned START_ACCEPTED = 33;
-constexpr int BOX_OK = 1;
 // The size of the window's drawing area, which recordings start from.
 constexpr int SCREEN_WIDTH = static_cast<int>(MAP_WIDTH + PANEL_WIDTH);
 constexpr int SCREEN_HEIGHT = static_cast<int>(MAP_HEIGHT);
@@ -53,19 +49,6 @@ bool WritePng(const std::string& path, std::vector<uint32_t> pixels, int width, 
   return ok;
 }
 
-// The directory to read Graphics.paq from: beside the runner in the build
-// tree (empty: the backend's default), or, installed, where the program and
-// its pack live relative to the runner's bin folder (QP_INSTALLED_PACK_DIR).
-std::string PackDirectory() {
-  char* base = SDL_GetBasePath();
-  const std::filesystem::path dir = base ? base : "";
-  SDL_free(base);
-  std::error_code ec;
-  if (dir.empty() || std::filesystem::exists(dir / PACK_FILE, ec)) return "";
-  const std::filesystem::path installed = (dir / QP_INSTALLED_PACK_DIR).lexically_normal();
-  return std::filesystem::exists(installed / PACK_FILE, ec) ? installed.string() : "";
-}
-
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << text;
@@ -77,7 +60,9 @@ bool WriteText(const std::string& path, const std::string& text, std::string* er
   return true;
 }
 
-class Runner {
+// The script as the driver's play: commands run between frames until one
+// asks for frames.
+class Runner : public ProgramDriver::Play {
  public:
   explicit Runner(const std::vector<Command>& commands) : commands_(commands) {
     for (const Command& c : commands_) {
@@ -87,32 +72,19 @@ class Runner {
   }
 
   ScriptOutcome Run() {
-    active_ = this;
-    backend::ResetControls();
-    backend::SetResourceDirectory(PackDirectory());
-    backend::SetVideoDriver("offscreen");
-    backend::SetRendererChoice(backend::RendererChoice::Software);
-    backend::SetFrameCapture(true);
-    backend::UseManualClock(DEFAULT_DELTA);
-    backend::SetMessageBoxHook(
-        [this](const std::string& text, const std::string& caption, unsigned flags) {
-          outcome_.record.boxes.push_back({currentFrame_, text, caption, flags});
-          return BOX_OK;
-        });
-    backend::SetProgramStarterHook([this](const backend::StartRequest& request) {
-      outcome_.record.starts.push_back({currentFrame_, request.commandLine});
-      return START_ACCEPTED;
-    });
-    backend::SetBeforeFrameHook([this](int frame) { return BeforeFrame(frame); });
-    backend::SetAfterFrameHook([this](int frame) { AfterFrame(frame); });
-
-    RunProgram();
-
-    backend::ResetControls();
-    active_ = nullptr;
+    ProgramDriver::Setup setup;
+    setup.videoDriver = "offscreen";
+    setup.renderer = backend::RendererChoice::Software;
+    setup.resourceDirectory = ToolPackDirectory();
+    setup.frameSeconds = DEFAULT_DELTA;
+    setup.captureFrames = true;
+    setup.seed = seed_;
+    ProgramDriver driver(setup);
+    const bool loopReached = driver.Run(*this);
+    outcome_.record = driver.Record();
     // A session that ends while recording writes what it recorded.
     if (animation_.IsOpen()) FinishRecording(*recordCommand_);
-    if (!loopReached_ && outcome_.error.empty()) {
+    if (!loopReached && outcome_.error.empty()) {
       outcome_.exitCode = 1;
       outcome_.error = "the program did not start its frame loop";
       for (const RecordedBox& box : outcome_.record.boxes)
@@ -121,45 +93,23 @@ class Runner {
     return outcome_;
   }
 
- private:
-  // The real frame callback, watched for the Ouit that ends the loop.
-  static bool WatchedFrameUpdate() {
-    const bool end = FrameUpdate();
-    if (end && active_) active_->outcome_.record.quit = true;
-    return end;
-  }
+  int Next(ProgramDriver& driver) override { return Advance(driver, true); }
 
-  bool BeforeFrame(int frame) {
-    currentFrame_ = frame;
-    if (!loopReached_) {
-      loopReached_ = true;
-      // Nothing random has happened yet: with no houses the first
-      // candidates have no genes to draw.
-      SeedRandom(seed_);
-      Engine->System_SetState(STATE_FRAME_FUNC, &Runner::WatchedFrameUpdate);
-    }
-    if (framesLeft_ > 0) {
-      --framesLeft_;
-      return true;
-    }
-    return Advance(true);
-  }
-
-  void AfterFrame(int frame) {
-    outcome_.record.frames = frame + 1;
-    outcome_.record.seconds += delta_;
+  void AfterFrame(ProgramDriver& driver) override {
     // The frame that Ouit ended was not rendered.
-    if (animation_.IsOpen() && !outcome_.record.quit) RecordFrame();
-    if (!outcome_.record.quit) return;
-    // Ouit ended the loop; the state lives until RunProgram returns.
-    if (framesLeft_ > 0) SkippedFrames(current_);
-    framesLeft_ = 0;
-    Advance(false);
+    if (animation_.IsOpen() && !driver.Record().quit) RecordFrame();
   }
 
-  // Runs commands until one asks for a frame (true) or the script ends or
-  // fails (false). With the loop gone, frames and input are skipped.
-  bool Advance(bool loopRunning) {
+  void ProgramQuit(ProgramDriver& driver) override {
+    // Ouit ended the loop; the state lives until RunProgram returns.
+    if (driver.FramesLeft() > 0) SkippedFrames(current_);
+    Advance(driver, false);
+  }
+
+ private:
+  // Runs commands until one asks for frames (how many) or the script ends
+  // or fails (0). With the loop gone, frames and input are skipped.
+  int Advance(ProgramDriver& driver, bool loopRunning) {
     while (next_ < commands_.size() && outcome_.exitCode == 0) {
       const Command& c = commands_[next_++];
       current_ = &c;
@@ -168,7 +118,7 @@ class Runner {
           break;  // applied before the first frame
         case Op::Delta:
           if (loopRunning) backend::UseManualClock(c.seconds);
-          delta_ = c.seconds;
+          recordDelta_ = c.seconds;
           break;
         case Op::Move:
           if (loopRunning) backend::InjectMouseMove(c.x, c.y);
@@ -186,13 +136,12 @@ class Runner {
             SkippedFrames(&c);
             break;
           }
-          framesLeft_ = c.count - 1;
-          return true;
+          return c.count;
         case Op::Shot:
           Shot(c);
           break;
         case Op::Dump:
-          Dump(c);
+          Dump(c, driver.Record());
           break;
         // Recording.
         case Op::Scale:
@@ -206,7 +155,7 @@ class Runner {
           break;
       }
     }
-    return false;
+    return 0;
   }
 
   void SkippedFrames(const Command* c) {
@@ -256,7 +205,7 @@ class Runner {
         return;
       }
     }
-    recordClock_ += delta_;
+    recordClock_ += recordDelta_;
   }
 
   void FinishRecording(const Command& c) {
@@ -277,27 +226,23 @@ class Runner {
       Fail(c, "cannot write " + c.path + ": " + why);
   }
 
-  void Dump(const Command& c) {
+  void Dump(const Command& c, const RunRecord& record) {
     const std::string text =
-        DescribeProgram(outcome_.record)
+        DescribeProgram(record)
             .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
         "\n";
     std::string why;
     if (!WriteText(c.path, text, &why)) Fail(c, "cannot write " + c.path + ": " + why);
   }
 
-  static inline Runner* active_ = nullptr;
-
   const std::vector<Command>& commands_;
   uint32_t seed_ = DEFAULT_SEED;
   size_t next_ = 0;
   const Command* current_ = nullptr;
-  int framesLeft_ = 0;
-  int currentFrame_ = 0;
-  bool loopReached_ = false;
   ScriptOutcome outcome_;
 
-  float delta_ = DEFAULT_DELTA;
+  // The frame time of the frames recorded, as the script set it.
+  float recordDelta_ = DEFAULT_DELTA;
   float recordScale_ = 1.0f;
   AnimationWriter animation_;
   const Command* recordCommand_ = nullptr;

@@ -6,27 +6,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
-struct RecordedBox {
-  int frame = 0;
-  std::string text;
-  std::string caption;
-  unsigned flags = 0;
-};
-
-struct RecordedStart {
-  int frame = 0;
-  std::string command;
-};
-
-struct RunRecord {
-  int frames = 0;        // frames run so far
-  double seconds = 0.0;  // their deltas added up: the program time run so far
-  bool quit = false;
-  std::vector<RecordedBox> boxes;
-  std::vector<RecordedStart> starts;
-};
+#include "scenarios/run_record.h"
 
 // "0xAARRGGBB".
 std::string ColourText(uint32_t colour);

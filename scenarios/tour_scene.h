@@ -1,13 +1,13 @@
-// Scene builders shared by the scene tests, the solver tests and the scene
-// benchmark: the 24 x 24 house/tour graphic the program registers, and the
-// program's worst-case scene of 200 houses and 45 parked candidates.
+// Scene builders shared by the scene tests and the scene benchmark: the
+// 24 x 24 house/tour graphic the program registers, and the program's
+// worst-case scene of 200 houses and 45 parked candidates.
 #pragma once
 
 #include <vector>
 
 #include "scene/scene.h"
 
-namespace scene_fixtures {
+namespace tour_scene {
 
 constexpr float CELL = 24.0f;
 constexpr float HOT_X = 12.0f, HOT_Y = 14.0f;
@@ -54,4 +54,4 @@ inline TourScene BuildTourScene(TARN& scene, int houseCount = 200, int candidate
   return built;
 }
 
-}  // namespace scene_fixtures
+}  // namespace tour_scene
