@@ -6,8 +6,8 @@
 # the bin link, from an unrelated folder, under Xvfb: the window appears,
 # houses are clicked onto the map with real input events, and closing the
 # window ends the program with exit code 0. The installed quenpath-lab runs on
-# the repository's data, and quenpath-script finds the pack both in the
-# package and in a `make install` into DESTDIR. Every wait polls a condition
+# the repository's data, and quenpath-lab and quenpath-script find the pack
+# both in the package and in a `make install` into DESTDIR. Every wait polls a condition
 # with a deadline.
 #
 #   tests/packaging/installed_test.sh BUILD_DIR SOURCE_DIR CLOSE_WINDOW_TOOL
@@ -148,7 +148,10 @@ DESTDIR="$WORK/destdir" cmake --install "$BUILD" --prefix /opt/quenpath >"$WORK/
 [ -x "$WORK/destdir/opt/quenpath/bin/quenpath" ] && [ -s "$WORK/destdir/opt/quenpath/lib/quenpath/Graphics.paq" ] ||
   fail "the DESTDIR install lacks the program or its pack"
 
-# quenpath-script reads the pack from lib/quenpath when it is not beside it.
+# quenpath-lab and quenpath-script read the pack from lib/quenpath when it is
+# not beside them.
+(cd "$WORK/elsewhere" && "$WORK/destdir/opt/quenpath/bin/quenpath-lab" "$DATA/berlin52.tsp" \
+  --generations 5) >"$WORK/lab.log" 2>&1 || { cat "$WORK/lab.log"; fail "quenpath-lab failed after make install"; }
 for bin in "$ROOT/usr/bin" "$WORK/destdir/opt/quenpath/bin"; do
   printf 'move 300 300\ndown left\nframes 2\nup left\nframes 5\ndump %s\n' "$WORK/state.json" |
     (cd "$WORK/elsewhere" && "$bin/quenpath-script" -) >"$WORK/script.log" 2>&1 ||
@@ -157,5 +160,5 @@ for bin in "$ROOT/usr/bin" "$WORK/destdir/opt/quenpath/bin"; do
     fail "$bin/quenpath-script placed no house"
   rm -f "$WORK/state.json"
 done
-say "quenpath-script runs from the package and from make install"
+say "quenpath-lab and quenpath-script run from the package and from make install"
 say "PASS"
