@@ -1,26 +1,15 @@
 // Solver scenarios on the linked backend (see solver_scenario.h).
 #include "scenarios/solver_scenario.h"
 
-#include <new>
-
 #include "app/config.h"
 #include "app/frame.h"
 #include "app/password.h"
+#include "app/program.h"
 #include "scenarios/house_positions.h"
 #include "solver/evolution.h"
 #include "util/random.h"
 
 namespace {
-
-TARN_GRAPHICS* Register(const char* name, HTEXTURE texture, float w, float h, float hotX,
-                        float hotY, bool circle) {
-  TARN_GRAPHICS* graphics = MainScene->AddGraphics(name, texture, 0, 0, w, h, 0, 0, 0);
-  graphics->sprite->SetColor(0xFFFFFFFF);
-  graphics->sprite->SetBlendMode(BLEND_DEFAULT);
-  graphics->sprite->SetHotSpot(hotX, hotY);
-  if (circle) graphics->circles.AddCircle(HOUSE_HOT_X, HOUSE_HOT_Y, 14.0f);
-  return graphics;
-}
 
 std::vector<QPATHDATA*> Owners(const char* name) {
   std::vector<QPATHDATA*> owners;
@@ -52,27 +41,21 @@ bool SolverScenario::SetUp(uint32_t seed, std::string* error) {
   }
   SeedRandom(seed);
 
-  delete MainScene;
-  MainScene = new TARN();
-  logoTexture = Engine->Texture_Load(SCENARIO_LOGO_IMAGE, 0, false);
-  houseTexture = Engine->Texture_Load(SCENARIO_HOUSE_IMAGE, 0, false);
-  pathTexture = Engine->Texture_Load(SCENARIO_HOUSE_IMAGE, 0, false);
-  Register(SITE_NAME, logoTexture, 377, 166, 188, 83, false);
-  Register("qbuilding", houseTexture, HOUSE_FRAME, HOUSE_FRAME, HOUSE_HOT_X, HOUSE_HOT_Y, true);
-  Register("qpath", pathTexture, HOUSE_FRAME, HOUSE_FRAME, HOUSE_HOT_X, HOUSE_HOT_Y, true);
-
-  delete SmallFont;
-  SmallFont = new (std::nothrow) hgeFont(SCENARIO_SMALL_FONT);
-
+  // Entries and labels first: they point at scene objects and fonts. Then
+  // the program's own start-up assets: both fonts and the three graphics.
   World.Clear();
   TemplateGenome.Clear();
   CandidatePanel.Clear();
+  ReleaseAssets();
+  MainScene = new TARN();
+  const bool failed = LoadAssets();
+
   CandidatePanel.SetPosition(MAP_WIDTH + 5.0f, 5.0f);
   CandidatePanel.visible = true;
   FrameClock = 0.0f;
   NextInputTime = 0.0f;
 
-  if (!logoTexture || !houseTexture || !pathTexture || !SmallFont || !SmallFont->GetTexture())
+  if (failed || !SmallFont || !SmallFont->GetTexture())
     return Failed(error, std::string("the graphics of ") + PACK_FILE +
                              " cannot be loaded: is it in the resource directory?");
   return true;
@@ -82,15 +65,7 @@ void SolverScenario::TearDown() {
   World.Clear();
   TemplateGenome.Clear();
   CandidatePanel.Clear();
-  delete MainScene;
-  MainScene = nullptr;
-  delete SmallFont;
-  SmallFont = nullptr;
-  if (Engine) {
-    for (HTEXTURE texture : {logoTexture, houseTexture, pathTexture})
-      if (texture) Engine->Texture_Free(texture);
-  }
-  logoTexture = houseTexture = pathTexture = 0;
+  ReleaseAssets();
   if (ownsEngine && Engine) {
     Engine->Release();
     Engine = nullptr;

@@ -1,7 +1,8 @@
 // Solver scenarios shared by the tests, the benchmarks and the lab: a fresh
-// MainScene with the program's three graphics, SmallFont, an empty World and
-// CandidatePanel, houses placed at legal positions, the lengths measured as
-// the tour drawing measures them, and the population grown by Evolve.
+// MainScene with the program's start-up assets (LoadAssets: the two fonts
+// and three graphics), an empty World and CandidatePanel, houses placed at
+// legal positions, the lengths measured as the tour drawing measures them,
+// and the population grown by Evolve.
 //
 // It runs on whichever backend is linked and reads the pack's files through
 // it: the headless backend reads the real Graphics.paq (set its directory
@@ -24,14 +25,11 @@
 #include "gfx/engine.h"
 #include "solver/world.h"
 
-// The files SetUp loads, by the program's names.
+// The files SetUp loads (LoadAssets), by the program's names.
 inline constexpr char SCENARIO_HOUSE_IMAGE[] = "graphics\\building.png";
 inline constexpr char SCENARIO_LOGO_IMAGE[] = "graphics\\pelmora.png";
+inline constexpr char SCENARIO_BIG_FONT[] = "graphics\\font.fnt";
 inline constexpr char SCENARIO_SMALL_FONT[] = "graphics\\fontsmall.fnt";
-// Frame and hot spot of the house and candidate graphics, as at start-up.
-inline constexpr float HOUSE_FRAME = 24.0f;
-inline constexpr float HOUSE_HOT_X = 12.0f;
-inline constexpr float HOUSE_HOT_Y = 14.0f;
 // The population an Evolve step settles at.
 inline constexpr int FULL_POPULATION = 45;
 
@@ -39,8 +37,9 @@ class SolverScenario {
  public:
   // Without an engine yet, takes a reference, initiates the engine and
   // attaches the pack (PACK_FILE); with one, uses it as it is. Then makes
-  // MainScene (logo, "qbuilding", "qpath"), SmallFont, and empties the
-  // World, TemplateGenome and CandidatePanel (placed at (965, 5), visible).
+  // MainScene and loads the start-up assets (LoadAssets: the fonts, the
+  // logo, "qbuilding" and "qpath"), and empties the World, TemplateGenome
+  // and CandidatePanel (placed at (965, 5), visible).
   // The clock and hold-off start at 0. Seeds the program's random source.
   // False, with *error set, when the engine or the pack's files fail.
   bool SetUp(uint32_t seed = 1, std::string* error = nullptr);
@@ -72,8 +71,6 @@ class SolverScenario {
   std::vector<QPATHDATA*> Houses() const;
   int CandidateCount() const { return static_cast<int>(Candidates().size()); }
   int HouseCount() const { return static_cast<int>(Houses().size()); }
-
-  HTEXTURE houseTexture = 0, pathTexture = 0, logoTexture = 0;
 
  private:
   bool ownsEngine = false;

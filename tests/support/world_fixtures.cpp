@@ -6,9 +6,9 @@
 #include "tests/support/font_fixtures.h"
 
 void RegisterSolverFiles(FakeEngine& fake) {
-  fake.AddTexture(SCENARIO_HOUSE_IMAGE, static_cast<int>(HOUSE_FRAME),
-                  static_cast<int>(HOUSE_FRAME));
+  fake.AddTexture(SCENARIO_HOUSE_IMAGE, 24, 24);
   fake.AddTexture(SCENARIO_LOGO_IMAGE, 377, 166);
+  RegisterTestFont(fake, SCENARIO_BIG_FONT);
   RegisterTestFont(fake, SCENARIO_SMALL_FONT);
 }
 

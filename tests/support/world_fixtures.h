@@ -12,7 +12,7 @@
 #include "tests/support/fake_engine.h"
 
 // The house and logo images (24 x 24 and 377 x 166, the graphics' frames)
-// and the test font as the small font.
+// and the test font as both fonts.
 void RegisterSolverFiles(FakeEngine& fake);
 
 // True when the genes are a permutation of 0 .. n-1 (and there are n).
