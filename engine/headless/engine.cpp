@@ -12,21 +12,31 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/common/engine_references.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/log.h"
 
-struct EngineBackendAccess {
-  static hgeEngine* Make() { return new hgeEngine(); }
-  static void Destroy(hgeEngine* engine) { delete engine; }
-};
-
 namespace {
-hgeEngine* g_engine = nullptr;
-int g_references = 0;
 
 // Screen sizes outside this are not a drawing area the SDL backend can
 // open; the headless one refuses them alike.
 constexpr int MAX_SCREEN_SIDE = 16384;
+
+void ShutDown(Headless& h) {
+  if (h.initiated) IMG_Quit();
+  h.initiated = false;
+  h.input.Reset();
+}
+
+// The last reference is given back: the packs are let go and the states
+// start afresh for a later engine.
+void ShutDownHeadless() {
+  Headless& h = TheHeadless();
+  ShutDown(h);
+  h.resources.DetachAll();
+  h.states = HeadlessStates();
+}
+
 }  // namespace
 
 Headless& TheHeadless() {
@@ -36,35 +46,14 @@ Headless& TheHeadless() {
   return *headless;
 }
 
-void LogLine(const char* format, ...) {
-  char line[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  for (char* c = line; *c; ++c)
-    if (*c == '\n' || *c == '\r') *c = ' ';
-  std::fprintf(stderr, "%s\n", line);
-}
-
 // ---- hgeCreate / Release --------------------------------------------------
 
 hgeEngine* hgeCreate(int version) {
-  if (version != ENGINE_VERSION) return nullptr;
-  if (!g_engine) g_engine = EngineBackendAccess::Make();
-  ++g_references;
-  return g_engine;
+  return engine_references::Acquire(version);
 }
 
 void hgeEngine::Release() {
-  if (g_references <= 0 || this != g_engine) return;
-  if (--g_references > 0) return;
-  System_Shutdown();
-  Headless& h = TheHeadless();
-  h.resources.DetachAll();
-  h.states = HeadlessStates();
-  EngineBackendAccess::Destroy(g_engine);
-  g_engine = nullptr;
+  engine_references::Release(this, ShutDownHeadless);
 }
 
 // ---- States ---------------------------------------------------------------
@@ -131,10 +120,7 @@ bool hgeEngine::System_Start() {
 }
 
 void hgeEngine::System_Shutdown() {
-  Headless& h = TheHeadless();
-  if (h.initiated) IMG_Quit();
-  h.initiated = false;
-  h.input.Reset();
+  ShutDown(TheHeadless());
 }
 
 void hgeEngine::System_Log(const char* format, ...) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/common/command_line.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/log.h"
 
@@ -29,9 +30,7 @@ int OS_MessageBox(const char* text, const char* caption, unsigned flags) {
 
 unsigned OS_StartProgram(const char* commandLine, int showMode) {
   Headless& h = TheHeadless();
-  backend::StartRequest request;
-  request.commandLine = commandLine ? commandLine : "";
-  request.showMode = showMode;
+  const backend::StartRequest request = StartRequestFor(commandLine, showMode);
   if (h.controls.programStarter) return h.controls.programStarter(request);
   LogLine("Not starting \"%s\": the headless backend starts no programs",
           request.commandLine.c_str());

@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 #include "engine/sdl/backend.h"
-#include "engine/sdl/command_line.h"
+#include "engine/common/command_line.h"
 #include "engine/sdl/log.h"
 #include "engine/sdl/platform.h"
 
@@ -43,11 +43,7 @@ int OS_MessageBox(const char* text, const char* caption, unsigned flags) {
 
 unsigned OS_StartProgram(const char* commandLine, int showMode) {
   Backend& b = TheBackend();
-  backend::StartRequest request;
-  request.commandLine = commandLine ? commandLine : "";
-  request.showMode = showMode;
-  request.fields = SplitCommandLine(request.commandLine.c_str());
-  request.webPage = IsWebPageRequest(request.fields);
+  const backend::StartRequest request = StartRequestFor(commandLine, showMode);
   if (b.controls.programStarter) return b.controls.programStarter(request);
 
   if (request.fields.empty()) return START_FAILED;

@@ -1,7 +1,7 @@
 // The program starter: splitting command lines by the launcher's quoting
 // rules, what counts as a web page, and real starts that must never let a
 // shell see the line.
-#include "engine/sdl/command_line.h"
+#include "engine/common/command_line.h"
 
 #include <unistd.h>
 

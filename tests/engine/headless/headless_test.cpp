@@ -213,7 +213,9 @@ TEST_F(HeadlessTest, TheOsCallsGoToTheHooksOrFailSaying) {
     return 1;
   });
   backend::SetProgramStarterHook([&](const backend::StartRequest& request) {
-    starts.push_back(request.commandLine + " / " + std::to_string(request.showMode));
+    std::string seen = request.commandLine + " / " + std::to_string(request.showMode) + " /";
+    for (const std::string& field : request.fields) seen += " [" + field + "]";
+    starts.push_back(seen + (request.webPage ? " web page" : ""));
     return 33u;
   });
   // A button held when the box opens is released by the time it closes.
@@ -224,8 +226,11 @@ TEST_F(HeadlessTest, TheOsCallsGoToTheHooksOrFailSaying) {
   EXPECT_EQ(OS_MessageBox("Can't load graphics.", "Error", MB_FLAG_ICON_ERROR), 1);
   EXPECT_FALSE(engine->Input_GetKeyState(KEY_LBUTTON));
   EXPECT_EQ(OS_StartProgram("Explorer https://example.org/", SHOW_CURRENT), 33u);
+  EXPECT_EQ(OS_StartProgram("\"my tool\" a", SHOW_NORMAL), 33u);
   EXPECT_EQ(boxes, (std::vector<std::string>{"Error: Can't load graphics."}));
-  EXPECT_EQ(starts, (std::vector<std::string>{"Explorer https://example.org/ / 5"}));
+  EXPECT_EQ(starts, (std::vector<std::string>{
+                        "Explorer https://example.org/ / 5 / [Explorer] [https://example.org/] web page",
+                        "\"my tool\" a / 1 / [my tool] [a]"}));
 }
 
 TEST_F(HeadlessTest, NothingLoadsOrDrawsBeforeInitiateOrAfterTheLastRelease) {

@@ -1,5 +1,5 @@
 // Command-line fields for the program starter: no shell ever sees the line.
-#include "engine/sdl/command_line.h"
+#include "engine/common/command_line.h"
 
 #include "util/text.h"
 
@@ -48,4 +48,13 @@ bool IsWebAddress(const std::string& address) {
   for (unsigned char c : address)
     if (c <= ' ' || c == 0x7F) return false;
   return true;
+}
+
+backend::StartRequest StartRequestFor(const char* commandLine, int showMode) {
+  backend::StartRequest request;
+  request.commandLine = commandLine ? commandLine : "";
+  request.showMode = showMode;
+  request.fields = SplitCommandLine(request.commandLine.c_str());
+  request.webPage = IsWebPageRequest(request.fields);
+  return request;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/backend_control.h"
+
 // The arguments of a command line. Runs of spaces separate fields; a quoted
 // empty field ("") is kept as an empty argument; an unclosed quote runs to
 // the end of the line.
@@ -22,3 +24,7 @@ bool IsWebPageRequest(const std::vector<std::string>& fields);
 // True for an address the web-page opener may be given: http:// or https://
 // followed by a host, no control characters or spaces.
 bool IsWebAddress(const std::string& address);
+
+// What a program starter is asked (OS_StartProgram's arguments): the line
+// as given, split, and whether it asks for a web page.
+backend::StartRequest StartRequestFor(const char* commandLine, int showMode);
