@@ -2,6 +2,7 @@
 #include "scenarios/solver_scenario.h"
 
 #include "app/config.h"
+#include "app/engine_states.h"
 #include "app/frame.h"
 #include "app/password.h"
 #include "app/program.h"
@@ -34,6 +35,9 @@ bool SolverScenario::SetUp(uint32_t seed, std::string* error) {
     Engine = hgeCreate(ENGINE_VERSION);
     if (!Engine) return Failed(error, "no engine");
     ownsEngine = true;
+    // The program's states, without its callbacks: the scenario runs its
+    // steps itself.
+    ConfigureEngine(Engine, nullptr, nullptr);
     if (!Engine->System_Initiate())
       return Failed(error, std::string("the engine cannot start: ") +
                                Engine->System_GetErrorMessage());

@@ -35,8 +35,9 @@ inline constexpr int FULL_POPULATION = 45;
 
 class SolverScenario {
  public:
-  // Without an engine yet, takes a reference, initiates the engine and
-  // attaches the pack (PACK_FILE); with one, uses it as it is. Then makes
+  // Without an engine yet, takes a reference, gives the engine the
+  // program's states (no callbacks), initiates it and attaches the pack
+  // (PACK_FILE); with one, uses it as it is. Then makes
   // MainScene and loads the start-up assets (LoadAssets: the fonts, the
   // logo, "qbuilding" and "qpath"), and empties the World, TemplateGenome
   // and CandidatePanel (placed at (965, 5), visible).
