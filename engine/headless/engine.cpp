@@ -1,19 +1,17 @@
 // The engine interface with no window: the states, the frame loop's entry,
-// resources from the same packs as the SDL backend, textures decoded for
-// their sizes only, the timer, injected input, and drawing counted instead
-// of drawn.
+// textures decoded for their sizes only, the timer, injected input, and
+// drawing counted instead of drawn. Resources come from engine/pack and
+// System_Log from the log, as on the SDL backend.
 #include "gfx/engine.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
-#include <cstdio>
 
 #include "engine/common/engine_references.h"
 #include "engine/headless/headless.h"
+#include "engine/pack/image_file.h"
 #include "engine/sdl/log.h"
 
 namespace {
@@ -23,7 +21,7 @@ namespace {
 constexpr int MAX_SCREEN_SIDE = 16384;
 
 void ShutDown(Headless& h) {
-  if (h.initiated) IMG_Quit();
+  if (h.initiated) StopImageDecoder();
   h.initiated = false;
   h.input.Reset();
 }
@@ -33,7 +31,7 @@ void ShutDown(Headless& h) {
 void ShutDownHeadless() {
   Headless& h = TheHeadless();
   ShutDown(h);
-  h.resources.DetachAll();
+  EngineResources().DetachAll();
   h.states = HeadlessStates();
 }
 
@@ -88,7 +86,7 @@ bool hgeEngine::System_Initiate() {
               " cannot be shown";
     return false;
   }
-  IMG_Init(IMG_INIT_PNG);
+  StartImageDecoder();
   h.initiated = true;
   h.input.Reset();
   // No pointer can leave a window that is not there.
@@ -115,35 +113,12 @@ bool hgeEngine::System_Start() {
     LogLine("System_Start: no frame function");
     return false;
   }
-  RunHeadlessFrames(h.controls.frameLimit, nullptr);
+  RunHeadlessFrames(Controls().frameLimit, nullptr);
   return true;
 }
 
 void hgeEngine::System_Shutdown() {
   ShutDown(TheHeadless());
-}
-
-void hgeEngine::System_Log(const char* format, ...) {
-  char line[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format ? format : "", args);
-  va_end(args);
-  LogLine("%s", line);
-}
-
-// ---- Resources ------------------------------------------------------------
-
-bool hgeEngine::Resource_AttachPack(const char* filename, const char* password) {
-  return TheHeadless().resources.AttachPack(filename, password);
-}
-
-void* hgeEngine::Resource_Load(const char* filename, uint32_t* size) {
-  return TheHeadless().resources.Load(filename, size);
-}
-
-void hgeEngine::Resource_Free(void* resource) {
-  TheHeadless().resources.Free(resource);
 }
 
 // ---- Textures -------------------------------------------------------------
@@ -158,27 +133,12 @@ HTEXTURE hgeEngine::Texture_Load(const char* filename, uint32_t size, bool) {
     h.textureLoadWarned = true;
     return 0;
   }
-  void* owned = nullptr;
-  const void* bytes = filename;
-  uint32_t length = size;
-  if (size == 0) {
-    owned = Resource_Load(filename, &length);
-    if (!owned) return 0;
-    bytes = owned;
-  }
   HTEXTURE texture = 0;
-  if (SDL_RWops* rw =
-          SDL_RWFromConstMem(bytes, static_cast<int>(std::min<uint32_t>(length, INT32_MAX)))) {
-    if (SDL_Surface* image = IMG_Load_RW(rw, 1)) {
-      h.textures.push_back({image->w, image->h, true});
-      texture = static_cast<HTEXTURE>(h.textures.size());
-      SDL_FreeSurface(image);
-    } else {
-      LogLine("Texture %s cannot be decoded: %s", size == 0 ? filename : "(from memory)",
-              IMG_GetError());
-    }
+  if (SDL_Surface* image = LoadImageFile(EngineResources(), filename, size)) {
+    h.textures.push_back({image->w, image->h, true});
+    texture = static_cast<HTEXTURE>(h.textures.size());
+    SDL_FreeSurface(image);
   }
-  if (owned) Resource_Free(owned);
   return texture;
 }
 

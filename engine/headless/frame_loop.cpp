@@ -19,17 +19,17 @@ int RunHeadlessFrames(int count, bool* ended) {
   h.closeRequested = false;
   for (;;) {
     if (count > 0 && ran >= count) break;
-    if (h.controls.beforeFrame && !h.controls.beforeFrame(h.frameIndex)) break;
+    if (Controls().beforeFrame && !Controls().beforeFrame(h.frameIndex)) break;
     h.input.BeginFrame();
     h.input.ApplyInjected();
     if (h.closeRequested) {
       if (ended) *ended = true;
       break;
     }
-    h.delta = h.controls.manualDelta > 0.0f ? h.controls.manualDelta : NominalFrameSeconds(h.states);
+    h.delta = Controls().manualDelta > 0.0f ? Controls().manualDelta : NominalFrameSeconds(h.states);
     const bool stop = h.states.frameFunc();
     if (!stop && h.states.renderFunc) h.states.renderFunc();
-    if (h.controls.afterFrame) h.controls.afterFrame(h.frameIndex);
+    if (Controls().afterFrame) Controls().afterFrame(h.frameIndex);
     ++h.frameIndex;
     ++ran;
     if (stop) {

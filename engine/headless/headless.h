@@ -1,5 +1,6 @@
 // The headless backend's one state object, shared by the engine operations,
-// the frame loop, the operating-system calls and the controls. Private to
+// the frame loop, the operating-system calls and the controls (the settings
+// every backend keeps alike are in shared_controls.h). Private to
 // engine/headless.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/common/backend_control.h"
+#include "engine/common/shared_controls.h"
 #include "engine/common/engine_input.h"
 #include "engine/headless/drawing_counts.h"
 #include "engine/pack/resources.h"
@@ -20,15 +22,6 @@ struct HeadlessStates {
   hgeCallback renderFunc = nullptr;
 };
 
-struct HeadlessControls {
-  float manualDelta = 0.0f;
-  int frameLimit = 0;
-  backend::BeforeFrameHook beforeFrame;
-  backend::AfterFrameHook afterFrame;
-  backend::MessageBoxHook messageBox;
-  backend::ProgramStarterHook programStarter;
-};
-
 // A loaded texture: only its decoded size is kept.
 struct HeadlessTexture {
   int width = 0, height = 0;
@@ -37,12 +30,10 @@ struct HeadlessTexture {
 
 struct Headless {
   HeadlessStates states;
-  HeadlessControls controls;
   std::string error;
 
   bool initiated = false;
   EngineInput input;
-  ResourceStore resources;
   // Handle h is textures[h - 1]; handles are not reused.
   std::vector<HeadlessTexture> textures;
   headless::DrawingCounts counts;

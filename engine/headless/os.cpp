@@ -17,8 +17,8 @@ int OS_MessageBox(const char* text, const char* caption, unsigned flags) {
   Headless& h = TheHeadless();
   const char* t = text ? text : "";
   const char* c = caption ? caption : "";
-  if (h.controls.messageBox) {
-    const int result = h.controls.messageBox(t, c, flags);
+  if (Controls().messageBox) {
+    const int result = Controls().messageBox(t, c, flags);
     // The box had the input; no device holds anything here.
     h.input.SetHeld({});
     return result;
@@ -29,9 +29,8 @@ int OS_MessageBox(const char* text, const char* caption, unsigned flags) {
 }
 
 unsigned OS_StartProgram(const char* commandLine, int showMode) {
-  Headless& h = TheHeadless();
   const backend::StartRequest request = StartRequestFor(commandLine, showMode);
-  if (h.controls.programStarter) return h.controls.programStarter(request);
+  if (Controls().programStarter) return Controls().programStarter(request);
   LogLine("Not starting \"%s\": the headless backend starts no programs",
           request.commandLine.c_str());
   return START_FAILED;

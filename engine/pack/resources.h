@@ -55,3 +55,7 @@ class ResourceStore {
 
 // "graphics\font.fnt" and "graphics/font.fnt" both become the latter.
 std::string NormaliseResourceName(const std::string& name);
+
+// The store the engine's resource operations read from, whichever backend is
+// linked: one per process.
+ResourceStore& EngineResources();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/common/backend_control.h"
+#include "engine/common/shared_controls.h"
 #include "engine/sdl/frame_loop.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/renderer.h"
@@ -27,17 +28,12 @@ struct EngineStates {
   hgeCallback renderFunc = nullptr;
 };
 
-// The controls' settings read when the window opens and by the loop. Frame
-// capture and skipping unchanged frames are the renderer's own settings.
+// The controls' settings read when the window opens. Frame capture and
+// skipping unchanged frames are the renderer's own settings; the clock, the
+// hooks and the frame limit are every backend's (shared_controls.h).
 struct BackendControls {
   std::string videoDriver;
   backend::RendererChoice rendererChoice = backend::RendererChoice::Automatic;
-  float manualDelta = 0.0f;
-  int frameLimit = 0;
-  backend::BeforeFrameHook beforeFrame;
-  backend::AfterFrameHook afterFrame;
-  backend::MessageBoxHook messageBox;
-  backend::ProgramStarterHook programStarter;
 };
 
 struct Backend {
@@ -49,7 +45,6 @@ struct Backend {
   SDL_Window* window = nullptr;
   FrameRenderer renderer;
   InputState input;
-  ResourceStore resources;
   FrameLoop loop;
 
   bool textureLoadWarned = false;

@@ -1,6 +1,9 @@
-// The backend controls for tools and tests (see backend_control.h).
+// The backend controls for tools and tests (see backend_control.h) that act
+// on the SDL backend's own parts; the others are engine/common's
+// (shared_controls.h).
 #include "engine/common/backend_control.h"
 
+#include "engine/common/shared_controls.h"
 #include "engine/sdl/backend.h"
 
 namespace backend {
@@ -17,23 +20,6 @@ bool UsesSoftwareFrame() {
 std::string RendererDescription() {
   return TheBackend().renderer.Description();
 }
-void SetResourceDirectory(const std::string& directory) {
-  TheBackend().resources.SetDirectory(directory);
-}
-
-void UseManualClock(float seconds) {
-  TheBackend().controls.manualDelta = seconds > 0.0f ? seconds : 0.0f;
-}
-
-void SetBeforeFrameHook(BeforeFrameHook hook) {
-  TheBackend().controls.beforeFrame = std::move(hook);
-}
-void SetAfterFrameHook(AfterFrameHook hook) {
-  TheBackend().controls.afterFrame = std::move(hook);
-}
-void SetFrameLimit(int frames) {
-  TheBackend().controls.frameLimit = frames > 0 ? frames : 0;
-}
 
 int RunFrames(int count, bool* ended) {
   if (ended) *ended = false;
@@ -41,32 +27,10 @@ int RunFrames(int count, bool* ended) {
   return RunFrameLoop(count, ended);
 }
 
-void InjectMouseMove(float x, float y) {
-  TheBackend().input.Queue({InputState::Injected::MOVE, 0, x, y});
-}
-void InjectKey(int key, bool down) {
-  TheBackend().input.Queue(
-      {down ? InputState::Injected::KEY_DOWN : InputState::Injected::KEY_UP, key, 0, 0});
-}
-void InjectClick(int key) {
-  InjectKey(key, true);
-  InjectKey(key, false);
-}
-void InjectMouseOver(bool over) {
-  TheBackend().input.Queue(
-      {over ? InputState::Injected::OVER : InputState::Injected::OUT, 0, 0, 0});
-}
 void InjectWindowClose() {
   SDL_Event e{};
   e.type = SDL_QUIT;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PushEvent(&e);
-}
-
-void SetMessageBoxHook(MessageBoxHook hook) {
-  TheBackend().controls.messageBox = std::move(hook);
-}
-void SetProgramStarterHook(ProgramStarterHook hook) {
-  TheBackend().controls.programStarter = std::move(hook);
 }
 
 void SetFrameCapture(bool on) {
@@ -92,13 +56,16 @@ double DriverCpuSeconds() {
   return TheBackend().renderer.DriverCpuSeconds();
 }
 
-void ResetControls() {
+}  // namespace backend
+
+EngineInput& ControlledInput() {
+  return TheBackend().input;
+}
+
+void ResetOwnControls() {
   Backend& b = TheBackend();
   b.controls = BackendControls();
   b.renderer.SetCapture(false);
   b.renderer.SetSkipUnchanged(true);
-  b.resources.SetDirectory("");
-  b.input.DropInjected();
+  EngineResources().SetDirectory("");
 }
-
-}  // namespace backend

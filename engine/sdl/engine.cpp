@@ -1,15 +1,15 @@
 // The engine interface on SDL2: creation, the states, and forwarding to the
 // parts that do the work: the window (window.cpp), the frame loop
-// (frame_loop.cpp), input, resources, textures and drawing.
+// (frame_loop.cpp), input, textures and drawing. Resources come from
+// engine/pack and System_Log from the log, as on every backend.
 #include "gfx/engine.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include "engine/common/engine_references.h"
+#include "engine/pack/image_file.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/log.h"
 #include "engine/sdl/window.h"
@@ -26,7 +26,7 @@ void ShutDown(Backend& b) {
 void ShutDownBackend() {
   Backend& b = TheBackend();
   ShutDown(b);
-  b.resources.DetachAll();
+  EngineResources().DetachAll();
   b.states = EngineStates();
 }
 
@@ -135,35 +135,12 @@ bool hgeEngine::System_Start() {
     LogLine("System_Start: no frame function");
     return false;
   }
-  RunFrameLoop(b.controls.frameLimit, nullptr);
+  RunFrameLoop(Controls().frameLimit, nullptr);
   return true;
 }
 
 void hgeEngine::System_Shutdown() {
   ShutDown(TheBackend());
-}
-
-void hgeEngine::System_Log(const char* format, ...) {
-  char line[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format ? format : "", args);
-  va_end(args);
-  LogLine("%s", line);
-}
-
-// ---- Resources ------------------------------------------------------------
-
-bool hgeEngine::Resource_AttachPack(const char* filename, const char* password) {
-  return TheBackend().resources.AttachPack(filename, password);
-}
-
-void* hgeEngine::Resource_Load(const char* filename, uint32_t* size) {
-  return TheBackend().resources.Load(filename, size);
-}
-
-void hgeEngine::Resource_Free(void* resource) {
-  TheBackend().resources.Free(resource);
 }
 
 // ---- Textures -------------------------------------------------------------
@@ -176,20 +153,11 @@ HTEXTURE hgeEngine::Texture_Load(const char* filename, uint32_t size, bool) {
     b.textureLoadWarned = true;
     return 0;
   }
-  void* owned = nullptr;
-  const void* bytes = filename;
-  uint32_t length = size;
-  if (size == 0) {
-    owned = Resource_Load(filename, &length);
-    if (!owned) return 0;
-    bytes = owned;
-  }
   HTEXTURE texture = 0;
-  if (SDL_Surface* image = DecodeImage(bytes, length, size == 0 ? filename : "(from memory)")) {
+  if (SDL_Surface* image = LoadImageFile(EngineResources(), filename, size)) {
     texture = b.renderer.AddTexture(image);
     SDL_FreeSurface(image);
   }
-  if (owned) Resource_Free(owned);
   return texture;
 }
 

@@ -105,7 +105,7 @@ void FrameLoop::CollectInput() {
 // The manual clock while the controls set one, else the real clock; a
 // clock that takes over starts afresh.
 FrameClock& FrameLoop::ClockFor(FrameTime now) {
-  const float manual = TheBackend().controls.manualDelta;
+  const float manual = Controls().manualDelta;
   manual_.SetSeconds(manual);
   FrameClock* wanted = manual > 0.0f ? static_cast<FrameClock*>(&manual_) : &real_;
   if (wanted != clock_) {
@@ -120,7 +120,7 @@ bool FrameLoop::Pass() {
   // The frame callback may shut the engine down or take itself away.
   if (!b.window || !b.states.frameFunc) return false;
   if (limit_ > 0 && ran_ >= limit_) return false;
-  if (b.controls.beforeFrame && !b.controls.beforeFrame(frameIndex_)) return false;
+  if (Controls().beforeFrame && !Controls().beforeFrame(frameIndex_)) return false;
   CollectInput();
   if (closeRequested_) {
     ended_ = true;
@@ -139,7 +139,7 @@ bool FrameLoop::Pass() {
 
   const bool stop = b.states.frameFunc();
   if (!stop && b.states.renderFunc) b.states.renderFunc();
-  if (b.controls.afterFrame) b.controls.afterFrame(frameIndex_);
+  if (Controls().afterFrame) Controls().afterFrame(frameIndex_);
   ++frameIndex_;
   ++ran_;
   if (stop) {

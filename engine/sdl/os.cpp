@@ -24,11 +24,10 @@ void AfterBlockingCall() {
 }  // namespace
 
 int OS_MessageBox(const char* text, const char* caption, unsigned flags) {
-  Backend& b = TheBackend();
   const char* t = text ? text : "";
   const char* c = caption ? caption : "";
-  if (b.controls.messageBox) {
-    const int result = b.controls.messageBox(t, c, flags);
+  if (Controls().messageBox) {
+    const int result = Controls().messageBox(t, c, flags);
     AfterBlockingCall();
     return result;
   }
@@ -42,9 +41,8 @@ int OS_MessageBox(const char* text, const char* caption, unsigned flags) {
 }
 
 unsigned OS_StartProgram(const char* commandLine, int showMode) {
-  Backend& b = TheBackend();
   const backend::StartRequest request = StartRequestFor(commandLine, showMode);
-  if (b.controls.programStarter) return b.controls.programStarter(request);
+  if (Controls().programStarter) return Controls().programStarter(request);
 
   if (request.fields.empty()) return START_FAILED;
   if (request.webPage) {

@@ -1,28 +1,6 @@
 // The engine's textures (see textures.h).
 #include "engine/sdl/textures.h"
 
-#include <SDL_image.h>
-
-#include <algorithm>
-
-#include "engine/sdl/log.h"
-
-void StartImageDecoder() {
-  IMG_Init(IMG_INIT_PNG);
-}
-
-void StopImageDecoder() {
-  IMG_Quit();
-}
-
-SDL_Surface* DecodeImage(const void* bytes, uint32_t size, const char* name) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(std::min<uint32_t>(size, INT32_MAX)));
-  if (!rw) return nullptr;
-  SDL_Surface* image = IMG_Load_RW(rw, 1);
-  if (!image) LogLine("Texture %s cannot be decoded: %s", name, IMG_GetError());
-  return image;
-}
-
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* image, SDL_ScaleMode scale) {
   if (!renderer || !image) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);

@@ -1,4 +1,4 @@
-// The engine's textures: image files decoded with SDL_image, made into SDL
+// The engine's textures: images (engine/pack/image_file.h) made into SDL
 // textures for the drawing path, and kept by handle.
 #pragma once
 
@@ -8,14 +8,6 @@
 #include <vector>
 
 #include "gfx/engine.h"
-
-// SDL_image's decoders are loaded while the window is open.
-void StartImageDecoder();
-void StopImageDecoder();
-
-// The image in an image file's bytes (PNG, or any format SDL_image reads).
-// Null, with one log line naming `name`, when they hold none.
-SDL_Surface* DecodeImage(const void* bytes, uint32_t size, const char* name);
 
 // A texture of the image for the renderer that will draw it, blended by
 // its alpha and sampled with `scale`. Null when SDL makes none.

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/pack/image_file.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/hints.h"
 #include "engine/sdl/log.h"
 #include "engine/sdl/platform.h"
-#include "engine/sdl/textures.h"
 
 namespace {
 

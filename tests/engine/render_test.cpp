@@ -172,7 +172,7 @@ TEST_P(RenderTest, TexturesComeFromResourcesAndBadImagesGiveNone) {
   EXPECT_EQ(engine->Texture_Load("garbage bytes", 13), 0u);
   EXPECT_EQ(engine->Texture_Load(truncated.data(), static_cast<uint32_t>(truncated.size())), 0u);
   EXPECT_EQ(engine->Texture_Load(nullptr), 0u);
-  EXPECT_EQ(TheBackend().resources.Outstanding(), 0) << "a resource read for a texture was kept";
+  EXPECT_EQ(EngineResources().Outstanding(), 0) << "a resource read for a texture was kept";
   engine->Texture_Free(house);
 }
 

@@ -79,7 +79,7 @@ class ResourcesTest : public SdlEngineTest {
     packPath = dir.File("Graphics.paq");
   }
   void TearDown() override {
-    EXPECT_EQ(TheBackend().resources.Outstanding(), 0) << "a loaded resource was not freed";
+    EXPECT_EQ(EngineResources().Outstanding(), 0) << "a loaded resource was not freed";
     SdlEngineTest::TearDown();
   }
   // Loads and gives back; true with *bytes when found.
@@ -267,7 +267,7 @@ TEST_F(ResourcesTest, FreeingIgnoresNullForeignAndFreedPointers) {
   engine->Resource_Free(&local);
   engine->Resource_Free(data);
   engine->Resource_Free(data);
-  EXPECT_EQ(TheBackend().resources.Outstanding(), 0);
+  EXPECT_EQ(EngineResources().Outstanding(), 0);
   void* again = engine->Resource_Load("a.txt");
   EXPECT_NE(again, nullptr) << "the size pointer may be null";
   engine->Resource_Free(again);
