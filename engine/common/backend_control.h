@@ -4,8 +4,10 @@
 // message box and the program starter, a frame limit with per-frame hooks,
 // and a read-back of the rendered frame.
 //
-// Both backends define these: the SDL one (engine/sdl) and the headless one
-// (engine/headless), so a tool written against them links either. The
+// Both backends take these: the SDL one (engine/sdl) and the headless one
+// (engine/headless), so a tool written against them links either. Those
+// every backend keeps alike are defined once (shared_controls.h, and the
+// resource directory in engine/pack); each backend defines the rest. The
 // headless backend has no window and draws nothing: the video driver,
 // renderer, capture and unchanged-frame settings do nothing there, it reads
 // back no frame, and its frames run back to back (see UseManualClock).
