@@ -43,8 +43,8 @@ int FullLoadPlay::Next(ProgramDriver& driver) {
       if (warmUpLeft_-- > 0) return 1;
       if (ProgramDriver::HouseCount() != settings_.houses ||
           ProgramDriver::CandidateCount() != FULL_POPULATION || LogoObject) {
-        Fail("the program reached " + std::to_string(ProgramDriver::HouseCount()) +
-             " houses and " + std::to_string(ProgramDriver::CandidateCount()) + " candidates" +
+        Fail("the program reached " + std::to_string(ProgramDriver::HouseCount()) + " houses and " +
+             std::to_string(ProgramDriver::CandidateCount()) + " candidates" +
              (LogoObject ? " with the logo still up" : ""));
         return 0;
       }

@@ -113,8 +113,7 @@ int ProgramDriver::CandidateCount() {
 }
 
 void ProgramDriver::MeasureToursOnly(bool on) {
-  if (Engine)
-    Engine->System_SetState(STATE_RENDER_FUNC, on ? &RenderMeasuringOnly : &FrameRender);
+  if (Engine) Engine->System_SetState(STATE_RENDER_FUNC, on ? &RenderMeasuringOnly : &FrameRender);
 }
 
 bool HousePlacer::Next(int target, int frameLimit) {

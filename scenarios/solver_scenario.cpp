@@ -39,8 +39,8 @@ bool SolverScenario::SetUp(uint32_t seed, std::string* error) {
     // steps itself.
     ConfigureEngine(Engine, nullptr, nullptr);
     if (!Engine->System_Initiate())
-      return Failed(error, std::string("the engine cannot start: ") +
-                               Engine->System_GetErrorMessage());
+      return Failed(error,
+                    std::string("the engine cannot start: ") + Engine->System_GetErrorMessage());
     Engine->Resource_AttachPack(PACK_FILE, PackPassword().c_str());
   }
   SeedRandom(seed);

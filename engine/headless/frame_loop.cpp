@@ -26,7 +26,8 @@ int RunHeadlessFrames(int count, bool* ended) {
       if (ended) *ended = true;
       break;
     }
-    h.delta = Controls().manualDelta > 0.0f ? Controls().manualDelta : NominalFrameSeconds(h.states);
+    h.delta =
+        Controls().manualDelta > 0.0f ? Controls().manualDelta : NominalFrameSeconds(h.states);
     const bool stop = h.states.frameFunc();
     if (!stop && h.states.renderFunc) h.states.renderFunc();
     if (Controls().afterFrame) Controls().afterFrame(h.frameIndex);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/common/backend_control.h"
-#include "engine/common/shared_controls.h"
 #include "engine/common/engine_input.h"
+#include "engine/common/shared_controls.h"
 #include "engine/headless/drawing_counts.h"
 #include "engine/pack/resources.h"
 #include "gfx/engine.h"

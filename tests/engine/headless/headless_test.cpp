@@ -228,9 +228,10 @@ TEST_F(HeadlessTest, TheOsCallsGoToTheHooksOrFailSaying) {
   EXPECT_EQ(OS_StartProgram("Explorer https://example.org/", SHOW_CURRENT), 33u);
   EXPECT_EQ(OS_StartProgram("\"my tool\" a", SHOW_NORMAL), 33u);
   EXPECT_EQ(boxes, (std::vector<std::string>{"Error: Can't load graphics."}));
-  EXPECT_EQ(starts, (std::vector<std::string>{
-                        "Explorer https://example.org/ / 5 / [Explorer] [https://example.org/] web page",
-                        "\"my tool\" a / 1 / [my tool] [a]"}));
+  EXPECT_EQ(starts,
+            (std::vector<std::string>{
+                "Explorer https://example.org/ / 5 / [Explorer] [https://example.org/] web page",
+                "\"my tool\" a / 1 / [my tool] [a]"}));
 }
 
 TEST_F(HeadlessTest, NothingLoadsOrDrawsBeforeInitiateOrAfterTheLastRelease) {
