@@ -38,6 +38,7 @@ qp_web_library(PkgConfig::SDL2 SDL2_image SDL2)
 qp_web_library(PkgConfig::LIBZIP zip mbedcrypto z)
 
 add_subdirectory(engine/common)
+add_subdirectory(engine/pack)
 add_subdirectory(engine/sdl)
 
 # The program (app/ makes the target once everything is read): quenpath.js
