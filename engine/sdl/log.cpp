@@ -21,10 +21,11 @@ void LogLine(const char* format, ...) {
 }
 
 void hgeEngine::System_Log(const char* format, ...) {
+  if (!format) return;  // nothing to say
   char line[2048];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof line, format ? format : "", args);
+  std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   LogLine("%s", line);
 }
