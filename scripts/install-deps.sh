@@ -38,6 +38,11 @@ PACKAGES=(
   # the browser build (scripts/build-web-libs.sh unpacks the libraries'
   # Debian sources with dpkg-source) and its tests in headless Chromium
   emscripten ninja-build chromium
+  # the Windows build (make windows): the MinGW-w64 cross compilers with
+  # posix threads, zlib for Windows, Wine to run the tests, NSIS for the
+  # installer (Ninja for the library builds is above)
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  wine wine64 nsis
 )
 # node and npm for the browser tests: the machine's own node (with its npm)
 # when there is one, Debian's otherwise.
