@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "tests/support/engine_test.h"
 
@@ -32,7 +33,7 @@ TEST_F(SpriteTest, RenderTransformedPlacesTheCorners) {
       {0, 2, 0, {{76, 72}, {124, 72}, {124, 120}, {76, 120}}},  // vertical 0 = same as horizontal
       {0, 2, 1, {{76, 86}, {124, 86}, {124, 110}, {76, 110}}},
       // A quarter turn clockwise: the corner offset (-12, -14) becomes (14, -12).
-      {static_cast<float>(M_PI / 2), 1, 0, {{114, 88}, {114, 112}, {90, 112}, {90, 88}}},
+      {std::numbers::pi_v<float> / 2, 1, 0, {{114, 88}, {114, 112}, {90, 112}, {90, 88}}},
   };
   for (const Case& c : cases) {
     fake.ClearDrawing();

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the test environment every Windows
+# test shares, and passes its exit code on:
+#
+#   tests/windows/wine.sh WINE_DIR PROGRAM [ARG...]
+#   tests/windows/wine.sh WINE_DIR wineserver [-k | -w]
+#
+# WINE_DIR (made if missing) holds the Wine prefix, made on first use and
+# kept, and a scratch HOME, so Wine never touches the user's ~/.wine or
+# their desktop menus. The prefix reports Windows 10; Wine's own messages
+# are off, Mono and Gecko are never installed, and its crash dialog is off:
+# a crash ends the program at once (exit code 5, with a register and stack
+# dump on standard error) instead of waiting for a click nobody makes.
+# Several tests may start at once: the first one makes the prefix, the
+# others wait for it.
+set -euo pipefail
+
+if [ $# -lt 2 ]; then
+  echo "usage: $0 WINE_DIR PROGRAM [ARG...]" >&2
+  exit 2
+fi
+mkdir -p "$1"
+WINE_DIR=$(cd "$1" && pwd)
+shift
+
+export WINEPREFIX=$WINE_DIR/prefix
+export WINEARCH=win64
+export HOME=$WINE_DIR/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$HOME"
+
+READY=$WINEPREFIX/.quenpath-ready
+exec 9>"$WINE_DIR/.lock"
+flock 9
+if [ ! -f "$READY" ]; then
+  rm -rf "$WINEPREFIX"
+  # (Wine's processes never get the lock's descriptor: 9>&-.)
+  wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >/dev/null 2>&1 9>&-
+  # The Windows the program is made for, not Wine's default Windows 7.
+  wine winecfg /v win10 </dev/null >/dev/null 2>&1 9>&-
+  # The registry reaches the disk when the server ends.
+  wineserver -w 9>&-
+  touch "$READY"
+fi
+if [ "$1" = wineserver ]; then
+  flock -u 9
+  shift
+  exec 9>&- wineserver "$@"
+fi
+# A server that outlives each program by a minute: every start then costs
+# tens of milliseconds instead of the seconds a fresh server takes to bring
+# up Wine's own services (the unit tests: 17 s with a server per program,
+# 3 s with one kept up). Those services are started with no test's output
+# open (CTest waits until every holder of its pipe has ended), by a program
+# that does nothing.
+if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+  wine cmd /c exit 0 </dev/null >/dev/null 2>&1 9>&- || true
+fi
+flock -u 9
+exec 9>&- wine "$@"
