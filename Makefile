@@ -26,7 +26,7 @@ run: build
 	@if [ -x $(BUILD)/quenpath ]; then cd $(BUILD) && ./quenpath; \
 	else echo "The program is not built yet: $(BUILD)/quenpath is missing."; fi
 
-test: test-release test-asan test-soak test-fuzz test-web
+test: test-release test-asan test-soak test-fuzz test-web test-windows
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -186,5 +186,25 @@ bench-web: web
 	NODE_PATH=$(WEB_BUILD)/web-test/node_modules node tests/web/bench.js $(WEB_BUILD)/site \
 	  --json $(WEB_BUILD)/bench-web.json
 
+# The Windows build, cross-compiled with MinGW-w64 (README: On Windows):
+# $(WINDOWS_BUILD)/QuenPath-<version>-win64.zip and
+# $(WINDOWS_BUILD)/QuenPath-<version>-win64-setup.exe. The libraries are
+# built once into $(WINDOWS_BUILD)/deps (scripts/build-windows-libs.sh);
+# Graphics.paq and the icon come from the host tools of $(BUILD).
+# `make test-windows` runs its tests under Wine (`ctest -L windows`).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_DEPS = $(abspath $(WINDOWS_BUILD))/deps
+.PHONY: windows test-windows
+windows: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS) --target graphics_pack qp_make_icons
+	bash scripts/build-windows-libs.sh $(WINDOWS_DEPS)
+	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows-toolchain.cmake) \
+	  -DQP_WINDOWS_DEPS=$(WINDOWS_DEPS)/prefix -DQP_HOST_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target package
+
+test-windows: windows
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS) -L windows
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

@@ -23,3 +23,6 @@ set(QP_TEST_LABELS windows)
 enable_testing()
 add_subdirectory(tests)
 add_subdirectory(tests/fuzz/regressions)
+
+# The program's resources, Graphics.paq beside it, the zip and the installer.
+add_subdirectory(packaging/windows)
