@@ -4,7 +4,7 @@
 # Wine. `make windows` configures it in build-windows/. Included by the
 # top-level CMakeLists.txt once the portable code is defined; the Linux
 # parts (pkg-config libraries, host tools, desktop packaging) are not read.
-if(NOT QP_WINDOWS_DEPS OR NOT EXISTS "${QP_WINDOWS_DEPS}/built-from")
+if(NOT QP_WINDOWS_DEPS OR NOT EXISTS "${QP_WINDOWS_DEPS}/built/SDL2")
   message(FATAL_ERROR "The Windows libraries are not built: run scripts/build-windows-libs.sh DIR "
                       "and configure with -DQP_WINDOWS_DEPS=DIR/prefix (make windows does both).")
 endif()
