@@ -190,17 +190,18 @@ bench-web: web
 # $(WINDOWS_BUILD)/QuenPath-<version>-win64.zip and
 # $(WINDOWS_BUILD)/QuenPath-<version>-win64-setup.exe. The libraries are
 # built once into $(WINDOWS_BUILD)/deps (scripts/build-windows-libs.sh);
-# Graphics.paq and the icon come from the host tools of $(BUILD).
+# Graphics.paq, the icon and the tests' window closer come from the tools
+# of the native build $(BUILD).
 # `make test-windows` runs its tests under Wine (`ctest -L windows`).
 WINDOWS_BUILD ?= build-windows
 WINDOWS_DEPS = $(abspath $(WINDOWS_BUILD))/deps
 .PHONY: windows test-windows
 windows: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j$(JOBS) --target graphics_pack qp_make_icons
+	cmake --build $(BUILD) -j$(JOBS) --target graphics_pack qp_make_icons qp_close_window
 	bash scripts/build-windows-libs.sh $(WINDOWS_DEPS)
 	@[ -f $(WINDOWS_BUILD)/CMakeCache.txt ] || cmake -S . -B $(WINDOWS_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/windows-toolchain.cmake) \
-	  -DQP_WINDOWS_DEPS=$(WINDOWS_DEPS)/prefix -DQP_HOST_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
+	  -DQP_WINDOWS_DEPS=$(WINDOWS_DEPS)/prefix -DQP_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target package
 
 test-windows: windows

@@ -3,11 +3,28 @@
 # scripts/build-windows-libs.sh built into QP_WINDOWS_DEPS, and tested under
 # Wine. `make windows` configures it in build-windows/. Included by the
 # top-level CMakeLists.txt once the portable code is defined; the Linux
-# parts (pkg-config libraries, host tools, desktop packaging) are not read.
+# parts (pkg-config libraries, the tools, desktop packaging) are not read.
 if(NOT QP_WINDOWS_DEPS OR NOT EXISTS "${QP_WINDOWS_DEPS}/built/SDL2")
   message(FATAL_ERROR "The Windows libraries are not built: run scripts/build-windows-libs.sh DIR "
                       "and configure with -DQP_WINDOWS_DEPS=DIR/prefix (make windows does both).")
 endif()
+
+# What the native build's tools make: Graphics.paq (the asset generator and
+# the pack builder are programs of the build machine), the icon, and the
+# window closer the window tests play a window manager with.
+set(QP_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
+    "The native build whose Graphics.paq, qp_make_icons and qp_close_window the Windows build uses")
+set(QP_NATIVE_PACK ${QP_NATIVE_BUILD}/Graphics.paq)
+set(QP_NATIVE_MAKE_ICONS ${QP_NATIVE_BUILD}/tools/qp_make_icons)
+set(QP_NATIVE_CLOSE_WINDOW ${QP_NATIVE_BUILD}/tests/packaging/qp_close_window)
+foreach(file IN ITEMS ${QP_NATIVE_PACK} ${QP_NATIVE_MAKE_ICONS} ${QP_NATIVE_CLOSE_WINDOW})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "The Windows build needs ${file} from the native build: run `cmake --build "
+                        "${QP_NATIVE_BUILD} --target graphics_pack qp_make_icons qp_close_window` "
+                        "first, or point QP_NATIVE_BUILD at a native build that has (make windows "
+                        "does both).")
+  endif()
+endforeach()
 
 # One executable that imports only Windows' own DLLs: no MinGW runtime,
 # C++ library or thread library to ship beside it.
