@@ -1,10 +1,8 @@
 // The operating-system calls: the message box (the platform's, or its
 // fallback where no box can be shown) and the program starter (the
-// desktop's web-page opener through SDL, or the platform's starter; never
-// a shell). The backend's hooks take their place for tools and tests.
+// platform's web-page opener, or its starter; never a shell). The backend's
+// hooks take their place for tools and tests.
 #include "gfx/os.h"
-
-#include <SDL.h>
 
 #include "engine/sdl/backend.h"
 #include "engine/common/command_line.h"
@@ -51,8 +49,9 @@ unsigned OS_StartProgram(const char* commandLine, int showMode) {
       LogLine("Not opening \"%s\": not a web address", address.c_str());
       return START_FAILED;
     }
-    if (SDL_OpenURL(address.c_str()) != 0) {
-      LogLine("Cannot open %s: %s", address.c_str(), SDL_GetError());
+    std::string why;
+    if (!platform::OpenWebPage(address, showMode, &why)) {
+      LogLine("Cannot open %s: %s", address.c_str(), why.c_str());
       return START_FAILED;
     }
     return START_DONE;

@@ -1,20 +1,20 @@
 // What differs between the platforms the program runs on, behind this one
 // header: starting programs, ending when the system asks, the message box
 // and where its text goes without one, the display's scale and failures,
-// where the log goes, the executable's folder, the thread's CPU clock and
-// the frame loop's driver. The window, input, drawing and opening a web
-// page are SDL's on every platform.
+// where the log goes, the executable's folder, the thread's CPU clock,
+// opening a web page and the frame loop's driver. The window, input and
+// drawing are SDL's on every platform.
 //
 // CMake builds the files of one platform, QP_PLATFORM (posix on Linux):
 //
 //   platform_<name>.cpp   everything below but the display part, on the
 //                         system's own calls and without SDL (library
 //                         quenpath_platform, which the benchmarks link too);
-//   its display part      ShowMessageBox, WatchDisplay, DesktopScale,
-//                         WindowFollowsDesktop and GlRendererName, which
-//                         may use SDL and the display's libraries
-//                         (built into quenpath_sdl). posix keeps it in
-//                         platform_x11.cpp.
+//   its display part      ShowMessageBox, OpenWebPage, WatchDisplay,
+//                         DesktopScale, WindowFollowsDesktop and
+//                         GlRendererName, which may use SDL and the
+//                         display's libraries (built into quenpath_sdl).
+//                         posix keeps it in platform_x11.cpp.
 //
 // A platform defines every function declared here; where it has no such
 // thing (the browser starts no programs and gets no signals) the result
@@ -58,6 +58,11 @@ void RequestEnd();
 // closed. `flags` are the program's box flags (gfx/os.h: the icon, system
 // modal). False when no box could be shown.
 bool ShowMessageBox(const char* text, const char* caption, unsigned flags);
+
+// Opens a web address with the desktop's web-page opener (the default
+// browser), its window shown with `showMode` where the platform's windows
+// have show modes. False with *why set when nothing opened.
+bool OpenWebPage(const std::string& address, int showMode, std::string* why);
 
 // Catches the display's own failures: the window destroyed from outside
 // ends the loop through RequestEnd, a lost display connection ends the

@@ -1,6 +1,6 @@
 // The browser platform's display part (see platform.h): the message box is
-// the browser's alert(), the page scales the canvas, and nothing of SDL may
-// pause the program's stack.
+// the browser's alert(), a web page opens in a new tab, the page scales the
+// canvas, and nothing of SDL may pause the program's stack.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -55,6 +55,13 @@ bool ShowMessageBox(const char* text, const char* caption, unsigned) {
   const Uint32 held = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetMouseState(nullptr, nullptr) : 0;
   AlertAndLetGo(caption, text, static_cast<int>(held & 7));
   return true;
+}
+
+bool OpenWebPage(const std::string& address, int, std::string* why) {
+  // window.open() in a new tab; a page has no show modes.
+  if (SDL_OpenURL(address.c_str()) == 0) return true;
+  if (why) *why = SDL_GetError();
+  return false;
 }
 
 void WatchDisplay() {

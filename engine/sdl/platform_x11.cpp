@@ -1,6 +1,6 @@
-// The posix platform's display part (see platform.h): SDL's message box,
-// and the desktop's scale factor and the display's failures on X11 through
-// Xlib.
+// The posix platform's display part (see platform.h): SDL's message box and
+// web-page opener, and the desktop's scale factor and the display's
+// failures on X11 through Xlib.
 //
 // The scale factor comes from GDK_SCALE when set, otherwise from Xft.dpi in
 // the X resources (96 = 1, 192 = 2). On Wayland SDL knows the output's
@@ -121,6 +121,13 @@ bool ShowMessageBox(const char* text, const char* caption, unsigned flags) {
       break;
   }
   return SDL_ShowSimpleMessageBox(icon, caption, text, nullptr) == 0;
+}
+
+bool OpenWebPage(const std::string& address, int, std::string* why) {
+  // xdg-open, which has no show mode.
+  if (SDL_OpenURL(address.c_str()) == 0) return true;
+  if (why) *why = SDL_GetError();
+  return false;
 }
 
 void WatchDisplay() {
