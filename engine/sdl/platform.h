@@ -72,6 +72,11 @@ void WatchDisplay();
 struct DisplayScale {
   int factor = 1;      // whole, at least 1
   std::string source;  // what it came from, for the log ("Xft.dpi 192")
+  // Where the window at this factor would not fit the screen: true takes
+  // the largest smaller whole factor that fits, which stays sharp; false
+  // shrinks the window to fit, which blurs it. Windows' 150 % is common on
+  // screens too small for twice the drawing area.
+  bool wholeFactorsOnly = false;
 };
 // The desktop's scale factor for a window about to open on SDL's current
 // video driver, so that it opens at the size the desktop draws everything

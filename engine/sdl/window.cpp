@@ -20,10 +20,11 @@ constexpr int MAX_SCREEN_SIDE = 16384;
 // Room left for the window frame and title bar when fitting the desktop.
 constexpr int FRAME_ALLOWANCE = 64;
 
-void FitToDesktop(int width, int height, int* outW, int* outH) {
+// The desktop's usable part (without task bars), empty when unknown.
+SDL_Rect UsableDesktop() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
-  FitWindowToDesktop(width, height, usable.w, usable.h, outW, outH);
+  return usable;
 }
 
 // The window's size in pixels, which differs from its size in points where
@@ -108,6 +109,15 @@ void FitWindowToDesktop(int width, int height, int usableWidth, int usableHeight
   *outHeight = std::clamp(static_cast<int>(std::lround(height * scale)), 1, roomH);
 }
 
+int LargestFittingFactor(int width, int height, int factor, int usableWidth, int usableHeight) {
+  for (; factor > 1; --factor) {
+    int w = 0, h = 0;
+    FitWindowToDesktop(width * factor, height * factor, usableWidth, usableHeight, &w, &h);
+    if (w == width * factor && h == height * factor) return factor;
+  }
+  return 1;
+}
+
 bool WholeUpscale(int logicalWidth, int logicalHeight, int pixelWidth, int pixelHeight) {
   if (logicalWidth <= 0 || logicalHeight <= 0 || pixelWidth < 2 * logicalWidth) return false;
   const int factor = pixelWidth / logicalWidth;
@@ -142,13 +152,17 @@ bool OpenWindow(Backend& b) {
   const platform::DisplayScale scale = headless || !followsDesktop
                                            ? platform::DisplayScale()
                                            : platform::DesktopScale();
-  int w = s.width * scale.factor, h = s.height * scale.factor;
+  const SDL_Rect usable = headless || !followsDesktop ? SDL_Rect{} : UsableDesktop();
+  int factor = scale.factor;
+  if (s.windowed && scale.wholeFactorsOnly)
+    factor = LargestFittingFactor(s.width, s.height, factor, usable.w, usable.h);
+  int w = s.width * factor, h = s.height * factor;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (followsDesktop) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!s.windowed)
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   else if (!headless && followsDesktop)
-    FitToDesktop(w, h, &w, &h);
+    FitWindowToDesktop(w, h, usable.w, usable.h, &w, &h);
   b.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               flags);
   if (!b.window) {
@@ -162,10 +176,14 @@ bool OpenWindow(Backend& b) {
   // At a whole factor every drawn pixel becomes a square of window pixels:
   // nearest-neighbour keeps glyph edges sharp where linear would blur them.
   const bool wholeUpscale = WholeUpscale(s.width, s.height, pixelW, pixelH);
-  if (scale.factor > 1 || pixelW != w)
-    LogLine("Display scale %d%s%s: window %d x %d pixels, %s upscale", scale.factor,
-            scale.source.empty() ? "" : " from ", scale.source.c_str(), pixelW, pixelH,
-            wholeUpscale ? "nearest-neighbour" : "linear");
+  if (scale.factor > 1 || pixelW != w) {
+    const std::string smaller =
+        factor < scale.factor ? ", " + std::to_string(scale.factor) + " would not fit the screen"
+                              : "";
+    LogLine("Display scale %d%s%s%s: window %d x %d pixels, %s upscale", factor,
+            scale.source.empty() ? "" : " from ", scale.source.c_str(), smaller.c_str(), pixelW,
+            pixelH, wholeUpscale ? "nearest-neighbour" : "linear");
+  }
 
   FrameRenderer::Settings settings;
   settings.width = s.width;

@@ -19,6 +19,11 @@ void CloseWindow(Backend& b);
 void FitWindowToDesktop(int width, int height, int usableWidth, int usableHeight, int* outWidth,
                         int* outHeight);
 
+// The largest whole factor from `factor` down to 2 at which the drawing
+// area fits the desktop's usable part with room for the window frame
+// (FitWindowToDesktop keeps it as it is), else 1.
+int LargestFittingFactor(int width, int height, int factor, int usableWidth, int usableHeight);
+
 // True when a picture of the logical size fills the pixels exactly at a
 // whole factor of 2 or more: then every logical pixel is a square of whole
 // pixels, and nearest-neighbour sampling enlarges it without blurring edges.

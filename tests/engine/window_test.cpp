@@ -57,4 +57,20 @@ TEST(WindowSize, ADesktopTooSmallForTheScaledWindowGetsItFittedAndLinear) {
   EXPECT_TRUE(WholeUpscale(1200, 960, w, h));
 }
 
+TEST(WindowSize, TheLargestWholeFactorThatFitsTheDesktop) {
+  const struct {
+    int factor, usableW, usableH, fitting;
+  } cases[] = {
+      {2, 1920, 1040, 1},  // 150 % on a 1080p screen: 2400 x 1920 would be shrunk
+      {2, 3840, 2080, 2},  // 150 % on a 4K screen: room for 2
+      {3, 3840, 2080, 2},  // 300 % there: 2 is the largest that fits
+      {1, 1920, 1040, 1},  // 100 %: nothing to choose
+      {2, 0, 0, 2},        // desktop unknown: as asked
+      {4, 1280, 1024, 1},  // no room even for 2
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LargestFittingFactor(1200, 960, c.factor, c.usableW, c.usableH), c.fitting)
+        << c.factor << " on " << c.usableW << " x " << c.usableH;
+}
+
 }  // namespace
