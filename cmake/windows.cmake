@@ -17,6 +17,8 @@ set(QP_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
 set(QP_NATIVE_PACK ${QP_NATIVE_BUILD}/Graphics.paq)
 set(QP_NATIVE_MAKE_ICONS ${QP_NATIVE_BUILD}/tools/qp_make_icons)
 set(QP_NATIVE_CLOSE_WINDOW ${QP_NATIVE_BUILD}/tests/packaging/qp_close_window)
+# Where the pack sits beside the program (packaging/windows copies it).
+set(QP_PACK_PATH ${CMAKE_BINARY_DIR}/Graphics.paq)
 foreach(file IN ITEMS ${QP_NATIVE_PACK} ${QP_NATIVE_MAKE_ICONS} ${QP_NATIVE_CLOSE_WINDOW})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "The Windows build needs ${file} from the native build: run `cmake --build "
@@ -30,6 +32,29 @@ endforeach()
 # C++ library or thread library to ship beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# The libraries, static, from the prefix's CMake packages; zlib from the
+# MinGW root.
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+find_package(libzip CONFIG REQUIRED)
+# Under the names the backend links them by on Linux, where pkg-config
+# finds them.
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_image::SDL2_image-static SDL2::SDL2-static)
+add_library(PkgConfig::LIBZIP INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::LIBZIP INTERFACE libzip::zip)
+target_compile_definitions(PkgConfig::LIBZIP INTERFACE ZIP_STATIC)
+
+# Every program keeps its own main(): none is renamed for SDL's WinMain.
+add_compile_definitions(SDL_MAIN_HANDLED)
+
+# The engine: its shared part, the platform layer (platform_windows.cpp)
+# and the SDL backend. The program itself is made by app/CMakeLists.txt.
+add_subdirectory(engine/common)
+add_subdirectory(engine/sdl)
+
 # Every test program runs under Wine in the build folder's own prefix
 # (tests/windows/wine.sh). Set before any test target is made.
 set(QP_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
@@ -40,6 +65,7 @@ set(QP_TEST_LABELS windows)
 enable_testing()
 add_subdirectory(tests)
 add_subdirectory(tests/fuzz/regressions)
+add_subdirectory(tests/windows)
 
 # The program's resources, Graphics.paq beside it, the zip and the installer.
 add_subdirectory(packaging/windows)
