@@ -207,5 +207,11 @@ windows: deps $(BUILD)/CMakeCache.txt
 test-windows: windows
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS) -L windows
 
+# The Windows build's full-load frame on each renderer Wine offers, a few
+# minutes (scripts/bench-windows.sh; figures in bench/README.md).
+.PHONY: bench-windows
+bench-windows: windows
+	bash scripts/bench-windows.sh $(WINDOWS_BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

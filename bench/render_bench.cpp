@@ -6,7 +6,7 @@
 // is also split into the part spent inside the GPU driver (cpu_driver_*)
 // and the rest (cpu_own_*: the program, the backend and SDL).
 //
-// Two drawing paths:
+// The drawing paths:
 // - BM_RenderFullLoadSoftware: the CPU frame buffer on the offscreen video
 //   driver.
 // - BM_RenderFullLoadAccelerated: SDL's OpenGL renderer in a real X window,
@@ -16,6 +16,8 @@
 //   and is left out of the CPU-clock figures. llvmpipe also sets up and
 //   bins every line into tiles on the calling thread, which a GPU does in
 //   hardware: that is most of cpu_driver_*.
+// - BM_RenderFullLoadOn/<renderer>: any renderer by name, on the desktop's
+//   own video driver, for the renderers listed in QP_BENCH_RENDERERS.
 //
 // The backend skips a frame drawn exactly like the one on screen; with F
 // held most frames between two evolution steps are such repeats. The
@@ -26,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,7 @@ class RenderRun : public FullLoadPlay {
   long long litPixels = -1;
   bool software = false;
   std::string renderer;
+  std::string asked;  // the render driver asked for, if any
   TimedSeries renders, drawn;
   // The renders' CPU time inside the GPU driver, and the rest.
   FrameSamples driverCpu, ownCpu;
@@ -84,10 +88,14 @@ class RenderRun : public FullLoadPlay {
   void Loaded() override {
     software = backend::UsesSoftwareFrame();
     renderer = backend::RendererDescription();
+    // SDL quietly makes another renderer when the asked one fails.
+    if (!asked.empty() && renderer.rfind(asked + ",", 0) != 0 &&
+        renderer.rfind(asked + " ", 0) != 0)
+      Fail("SDL_RENDER_DRIVER " + asked + " gave " + renderer);
     Engine->System_SetState(STATE_RENDER_FUNC, TimedRender);
   }
   bool MeasuredFrame() override {
-    if (!state_.KeepRunning()) return false;
+    if (!Error().empty() || !state_.KeepRunning()) return false;
     frameWatch_.Start();
     return true;
   }
@@ -123,6 +131,7 @@ struct PathSetup {
 
 void RunFullLoad(benchmark::State& state, const PathSetup& setup, bool skipUnchanged) {
   RenderRun r(state);
+  if (setup.renderDriver) r.asked = setup.renderDriver;
   ProgramDriver::Setup driving;
   driving.videoDriver = setup.videoDriver;
   driving.renderer = setup.choice;
@@ -177,5 +186,34 @@ BENCHMARK(BM_RenderFullLoadAccelerated)
     ->Iterations(AcceleratedFrames())
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Each renderer a desktop offers, named in QP_BENCH_RENDERERS (comma
+// separated: "software" is the CPU frame buffer, the others SDL's render
+// drivers, such as direct3d, direct3d11 and opengl on Windows), on the
+// desktop's own video driver and asked for as a user would. `make
+// bench-windows` measures them under Wine. Registered only when that
+// variable is set.
+void BM_RenderFullLoadOn(benchmark::State& state, const std::string& renderer) {
+  const bool software = renderer == "software";
+  RunFullLoad(state,
+              {"", software ? backend::RendererChoice::Software : backend::RendererChoice::Automatic,
+               software ? nullptr : renderer.c_str(), software},
+              false);
+}
+const int NAMED_RENDERERS = [] {
+  const char* list = std::getenv("QP_BENCH_RENDERERS");
+  std::stringstream names(list ? list : "");
+  int count = 0;
+  for (std::string name; std::getline(names, name, ',');) {
+    if (name.empty()) continue;
+    benchmark::RegisterBenchmark(("BM_RenderFullLoadOn/" + name).c_str(), BM_RenderFullLoadOn,
+                                 name)
+        ->Iterations(name == "software" ? MEASURED_FRAMES : AcceleratedFrames())
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    ++count;
+  }
+  return count;
+}();
 
 }  // namespace

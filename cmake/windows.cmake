@@ -69,3 +69,9 @@ add_subdirectory(tests/windows)
 
 # The program's resources, Graphics.paq beside it, the zip and the installer.
 add_subdirectory(packaging/windows)
+
+# The benchmarks on the cross-built Google Benchmark: make bench-windows
+# measures the full-load frame on each renderer Wine offers.
+find_package(benchmark CONFIG REQUIRED)
+add_subdirectory(bench)
+add_subdirectory(tests/bench)
