@@ -214,18 +214,26 @@ def default_signals():
 
 
 class Program:
-    """The program in the X server, in a process group of its own."""
+    """The program in the X server, in a process group of its own. It is
+    started from its own folder, unless a command and a folder are given
+    (the Windows build runs under Wine); `env` values of None are removed
+    from the environment, and its output goes to the `log` file in `work`."""
 
-    def __init__(self, path, xserver, work, env=None):
+    def __init__(self, path, xserver, work, env=None, command=None, cwd=None,
+                 log="program.log"):
         self.xserver = xserver
-        self.stderr_path = os.path.join(work, "program.log")
+        self.stderr_path = os.path.join(work, log)
         self.stderr = open(self.stderr_path, "wb")
         environment = dict(xserver.env, SDL_VIDEODRIVER="x11")
-        environment.update(env or {})
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         path = os.path.abspath(path)
         self.process = subprocess.Popen(
-            ["./" + os.path.basename(path)], cwd=os.path.dirname(path), env=environment,
-            stdin=subprocess.DEVNULL, stdout=self.stderr, stderr=self.stderr,
+            command or ["./" + os.path.basename(path)], cwd=cwd or os.path.dirname(path),
+            env=environment, stdin=subprocess.DEVNULL, stdout=self.stderr, stderr=self.stderr,
             start_new_session=True, preexec_fn=default_signals)
         self.pid = self.process.pid
         self.window = None

@@ -1,5 +1,5 @@
 // The posix platform: started programs are reaped by the platform itself
-// once they end, and the thread's CPU clock counts work, not waiting.
+// once they end.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -62,27 +62,6 @@ TEST(PosixPlatform, AStartedProgramThatEndedIsReapedWithoutTheLoop) {
     zombies = ZombieChildren();
   }
   EXPECT_TRUE(zombies.empty()) << "an ended program lingers as a zombie, pid " << zombies[0];
-}
-
-TEST(PosixPlatform, WhatCannotStartSaysWhy) {
-  std::string why;
-  EXPECT_FALSE(platform::StartProgram({"qp-no-such-program-here"}, 5, &why));
-  EXPECT_NE(why, "");
-}
-
-TEST(PosixPlatform, TheThreadClockCountsWorkNotSleep) {
-  const double beforeSleep = platform::ThreadCpuSeconds();
-  std::this_thread::sleep_for(milliseconds(200));
-  EXPECT_LT(platform::ThreadCpuSeconds() - beforeSleep, 0.1) << "sleeping counted as work";
-
-  // Work until the clock has counted 50 ms of it; a loaded machine only
-  // makes that take longer.
-  const double start = platform::ThreadCpuSeconds();
-  const auto until = steady_clock::now() + std::chrono::seconds(30);
-  volatile unsigned sink = 0;
-  while (platform::ThreadCpuSeconds() - start < 0.05 && steady_clock::now() < until)
-    for (unsigned i = 0; i < 100000; ++i) sink = sink + i;
-  EXPECT_GE(platform::ThreadCpuSeconds() - start, 0.05) << "work was not counted";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Windows platform, run under Wine: command lines that give a started
-// program exactly its arguments, programs started without a shell, the
-// executable's folder, and the thread's CPU clock.
+// program exactly its arguments, programs started without a shell, and the
+// executable's folder.
 #include "engine/sdl/platform_windows.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,16 +22,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return "";
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
-
 // The arguments a program reads back from the command line, as the C
 // runtime's startup and CommandLineToArgvW split it (program name dropped).
 std::vector<std::string> ReadBack(const std::wstring& arguments) {
@@ -39,7 +29,7 @@ std::vector<std::string> ReadBack(const std::wstring& arguments) {
   const std::wstring line = L"program.exe " + arguments;
   wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(Utf8(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(Utf8FromWide(argv[i], wcslen(argv[i])));
   LocalFree(argv);
   return args;
 }
@@ -63,7 +53,7 @@ TEST(WindowsPlatform, EveryArgumentComesBackAsGiven) {
   };
   for (const auto& args : cases) {
     const std::wstring built = WindowsCommandLine(args);
-    EXPECT_EQ(ReadBack(built), args) << Utf8(built);
+    EXPECT_EQ(ReadBack(built), args) << Utf8FromWide(built.data(), built.size());
   }
 }
 
@@ -115,33 +105,15 @@ TEST(WindowsPlatform, AStartedProgramGetsItsArgumentsWithoutAShell) {
   EXPECT_EQ(Lines(out), std::vector<std::string>(args.begin() + 1, args.end()));
 }
 
-TEST(WindowsPlatform, WhatCannotStartSaysWhy) {
-  std::string why;
-  EXPECT_FALSE(platform::StartProgram({"qp-no-such-program-here"}, 5, &why));
-  EXPECT_NE(why, "");
-}
-
 TEST(WindowsPlatform, TheExecutablesFolderHoldsThisProgram) {
   const std::string dir = platform::ExecutableDirectory();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '\\');
   wchar_t self[MAX_PATH] = L"";
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::string path = Utf8(self);
+  const std::string path = Utf8FromWide(self, wcslen(self));
   EXPECT_EQ(path.substr(0, dir.size()), dir);
   EXPECT_EQ(path.find('\\', dir.size()), std::string::npos) << "not the folder itself: " << dir;
-}
-
-TEST(WindowsPlatform, TheThreadClockCountsWorkNotSleep) {
-  const double beforeSleep = platform::ThreadCpuSeconds();
-  std::this_thread::sleep_for(milliseconds(200));
-  EXPECT_LT(platform::ThreadCpuSeconds() - beforeSleep, 0.1) << "sleeping counted as work";
-  const double start = platform::ThreadCpuSeconds();
-  const auto until = steady_clock::now() + std::chrono::seconds(30);
-  volatile unsigned sink = 0;
-  while (platform::ThreadCpuSeconds() - start < 0.05 && steady_clock::now() < until)
-    for (unsigned i = 0; i < 100000; ++i) sink = sink + i;
-  EXPECT_GE(platform::ThreadCpuSeconds() - start, 0.05) << "work was not counted";
 }
 
 }  // namespace

@@ -10,22 +10,14 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/windows/helper_args.h"
+
 namespace {
 
 struct Box {
   std::wstring caption;
   HWND window = nullptr;
 };
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return "";
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
 
 std::wstring Text(HWND window) {
   wchar_t buffer[1024] = L"";
@@ -68,14 +60,13 @@ BOOL CALLBACK ReadControl(HWND control, LPARAM data) {
 }  // namespace
 
 int main() {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv || argc != 2) {
+  const std::vector<std::wstring> args = Arguments();
+  if (args.size() != 1) {
     std::fprintf(stderr, "usage: box_text CAPTION\n");
     return 2;
   }
   Box box;
-  box.caption = argv[1];
+  box.caption = args[0];
   EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
   if (!box.window) {
     std::printf("no box captioned \"%s\"\n", Utf8(box.caption).c_str());

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/windows/helper_args.h"
+
 namespace {
 
 struct Closing {
@@ -44,15 +46,13 @@ std::string ReadString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
 }  // namespace
 
 int main() {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv || argc != 3) {
+  const std::vector<std::wstring> args = Arguments();
+  if (args.size() != 2) {
     std::fprintf(stderr, "usage: debug_output TEXT PROGRAM\n");
     return 2;
   }
-  char wanted[256] = "";
-  WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, wanted, sizeof wanted, nullptr, nullptr);
-  std::wstring line = std::wstring(L"\"") + argv[2] + L"\"";
+  const std::string wanted = Utf8(args[0]);
+  std::wstring line = L"\"" + args[1] + L"\"";
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

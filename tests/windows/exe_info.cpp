@@ -9,28 +9,19 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string Utf8(const wchar_t* text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-}  // namespace
+#include "tests/windows/helper_args.h"
 
 int main() {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv || argc != 2) {
+  const std::vector<std::wstring> args = Arguments();
+  if (args.size() != 1) {
     std::fprintf(stderr, "usage: exe_info PROGRAM\n");
     return 2;
   }
+  const wchar_t* program = args[0].c_str();
   // Resource types: 14 a group of icons, 24 a manifest.
-  HMODULE module = LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE module = LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) {
-    std::printf("cannot read %s: error %lu\n", Utf8(argv[1]).c_str(), GetLastError());
+    std::printf("cannot read %s: error %lu\n", Utf8(program).c_str(), GetLastError());
     return 1;
   }
   const bool icon = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)) != nullptr;
@@ -39,9 +30,9 @@ int main() {
   std::printf("icon: %s\nmanifest: %s\n", icon ? "yes" : "no", manifest ? "yes" : "no");
 
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(argv[1], &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(program, &ignored);
   std::vector<char> info(size);
-  if (size == 0 || !GetFileVersionInfoW(argv[1], 0, size, info.data())) return 0;
+  if (size == 0 || !GetFileVersionInfoW(program, 0, size, info.data())) return 0;
   for (const wchar_t* name : {L"CompanyName", L"FileDescription", L"FileVersion", L"LegalCopyright",
                               L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
     const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;

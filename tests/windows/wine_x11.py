@@ -15,7 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from e2e_x11 import (Failure, XServer, count, main_guard, say,  # noqa: E402,F401
+from e2e_x11 import (Failure, Program, XServer, count, main_guard, say,  # noqa: E402,F401
                      wait_for, work_dir)
 
 WINE_SH = os.path.join(HERE, "wine.sh")
@@ -76,37 +76,23 @@ class Wine:
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-class WineProgram:
+class WineProgram(Program):
     """A Windows program started by `wine`: the process is the program
-    itself, so its exit code is the program's."""
+    itself, so its exit code is the program's. Positions are in its
+    window's drawing area."""
 
     def __init__(self, wine, exe, cwd, log, args=()):
+        # The Windows build's SDL has no X11 driver to be asked for.
+        super().__init__(exe, wine.xserver, os.path.dirname(log), {"SDL_VIDEODRIVER": None},
+                         wine.command + [exe, *args], cwd, os.path.basename(log))
         self.wine = wine
-        self.xserver = wine.xserver
-        self.log_path = log
-        self.log = open(log, "wb")
-        self.process = subprocess.Popen(wine.command + [exe, *args], cwd=cwd,
-                                        env=self.xserver.env, stdin=subprocess.DEVNULL,
-                                        stdout=self.log, stderr=self.log)
-        self.window = None
         self.origin = (0, 0)
 
     def wait_window(self, title=TITLE, timeout=60):
-        def up():
-            if self.process.poll() is not None:
-                raise Failure(f"the program ended with {self.process.returncode} before its "
-                              f"window showed:\n{self.output()}")
-            ids = self.xserver.windows(title)
-            return ids[0] if ids else None
-        self.window = wait_for(f"a window titled {title}", up, timeout)
+        super().wait_window(title, timeout)
         x, y, _, _ = self.geometry()
         self.origin = (x, y)
         return self.window
-
-    def geometry(self, window=None):
-        out = self.xserver.xdotool("getwindowgeometry", "--shell", window or self.window)
-        values = dict(line.split("=", 1) for line in out.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def grab(self, x, y, w, h):
         """Pixels of the window's drawing area, RGB bytes row by row."""
@@ -119,27 +105,6 @@ class WineProgram:
     def move(self, x, y):
         ox, oy = self.origin
         self.xserver.xdotool("mousemove", "--sync", ox + x, oy + y)
-
-    def alive(self):
-        return self.process.poll() is None
-
-    def wait_exit(self, timeout):
-        """The exit code, or None when the program still runs."""
-        try:
-            return self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def output(self):
-        self.log.flush()
-        with open(self.log_path, "rb") as f:
-            return f.read().decode(errors="replace")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.log.close()
 
 
 def message_box(xserver, caption, timeout=15):
