@@ -8,11 +8,13 @@
 # WINE_DIR (made if missing) holds the Wine prefix, made on first use and
 # kept, and a scratch HOME, so Wine never touches the user's ~/.wine or
 # their desktop menus. The prefix reports Windows 10; Wine's own messages
-# are off, Mono and Gecko are never installed, and its crash dialog is off:
-# a crash ends the program at once (exit code 5, with a register and stack
-# dump on standard error) instead of waiting for a click nobody makes.
+# are off, Mono and Gecko are never installed, and no debugger or crash
+# dialog answers a crash: the program ends at once with the exception's
+# code (5 for an access violation, 0xC0000005) instead of waiting for a
+# click nobody makes. (Wine's own debugger, winedbg, prints a register
+# dump but then ends the program with exit code 0 or 5 at random.)
 # Several tests may start at once: the first one makes the prefix, the
-# others wait for it.
+# others wait for it. A prefix made with older settings gets the new ones.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -31,20 +33,27 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$HOME"
 
+# The prefix's settings; a change here is applied to prefixes made before.
+SETTINGS=2
 READY=$WINEPREFIX/.quenpath-ready
+# Wine's processes never get the lock's descriptor: 9>&-.
+quiet_wine() {
+  wine "$@" </dev/null >/dev/null 2>&1 9>&-
+}
 exec 9>"$WINE_DIR/.lock"
 flock 9
-if [ ! -f "$READY" ]; then
-  rm -rf "$WINEPREFIX"
-  # (Wine's processes never get the lock's descriptor: 9>&-.)
-  wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-    </dev/null >/dev/null 2>&1 9>&-
+if [ "$(cat "$READY" 2>/dev/null)" != "$SETTINGS" ]; then
+  if [ ! -f "$READY" ]; then
+    rm -rf "$WINEPREFIX"  # half made
+    quiet_wine wineboot --init
+  fi
+  quiet_wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /t REG_SZ /d "" /f
+  quiet_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   # The Windows the program is made for, not Wine's default Windows 7.
-  wine winecfg /v win10 </dev/null >/dev/null 2>&1 9>&-
-  # The registry reaches the disk when the server ends.
-  wineserver -w 9>&-
-  touch "$READY"
+  quiet_wine winecfg /v win10
+  # (The server writes the registry to disk when it ends, even by -k.)
+  echo "$SETTINGS" >"$READY"
 fi
 if [ "$1" = wineserver ]; then
   flock -u 9
@@ -58,7 +67,7 @@ fi
 # open (CTest waits until every holder of its pipe has ended), by a program
 # that does nothing.
 if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
-  wine cmd /c exit 0 </dev/null >/dev/null 2>&1 9>&- || true
+  quiet_wine cmd /c exit 0 || true
 fi
 flock -u 9
 exec 9>&- wine "$@"
