@@ -204,8 +204,10 @@ windows: deps $(BUILD)/CMakeCache.txt
 	  -DQP_WINDOWS_DEPS=$(WINDOWS_DEPS)/prefix -DQP_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target package
 
+# The unit tests' Wine server would outlive them by a minute.
 test-windows: windows
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS) -L windows
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS) -L windows; status=$$?; \
+	  bash tests/windows/wine.sh $(WINDOWS_BUILD)/wine wineserver -k 2>/dev/null; exit $$status
 
 # The Windows build's full-load frame on each renderer Wine offers, a few
 # minutes (scripts/bench-windows.sh; figures in bench/README.md).

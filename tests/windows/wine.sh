@@ -3,7 +3,7 @@
 # test shares, and passes its exit code on:
 #
 #   tests/windows/wine.sh WINE_DIR PROGRAM [ARG...]
-#   tests/windows/wine.sh WINE_DIR wineserver [-k | -w]
+#   tests/windows/wine.sh WINE_DIR wineserver [-k | -w]   (the prefix's server)
 #
 # WINE_DIR (made if missing) holds the Wine prefix, made on first use and
 # kept, and a scratch HOME, so Wine never touches the user's ~/.wine or
@@ -33,6 +33,12 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$HOME"
 
+# The server of the prefix, made or not.
+if [ "$1" = wineserver ]; then
+  shift
+  exec wineserver "$@"
+fi
+
 # The prefix's settings; a change here is applied to prefixes made before.
 SETTINGS=2
 READY=$WINEPREFIX/.quenpath-ready
@@ -54,11 +60,6 @@ if [ "$(cat "$READY" 2>/dev/null)" != "$SETTINGS" ]; then
   quiet_wine winecfg /v win10
   # (The server writes the registry to disk when it ends, even by -k.)
   echo "$SETTINGS" >"$READY"
-fi
-if [ "$1" = wineserver ]; then
-  flock -u 9
-  shift
-  exec 9>&- wineserver "$@"
 fi
 # A server that outlives each program by a minute: every start then costs
 # tens of milliseconds instead of the seconds a fresh server takes to bring
