@@ -3,8 +3,9 @@
 # each renderer Wine offers: the CPU frame buffer, and SDL's Direct3D 9,
 # Direct3D 11 and OpenGL renderers, which Wine runs on Mesa's software
 # OpenGL (llvmpipe) here. Each is the real program under Wine in an Xvfb of
-# its own (bench/render_bench.cpp, BM_RenderFullLoadOn). Prints a table and
-# writes BUILD_DIR/bench/results/<renderer>.json.
+# its own (bench/render_bench.cpp, BM_RenderFullLoadOn). Prints a table
+# (the frame on the steady clock, and the mean CPU time of the program's
+# thread) and writes BUILD_DIR/bench/results/<renderer>.json.
 #
 #   scripts/bench-windows.sh BUILD_DIR [RENDERER...]
 #
@@ -43,7 +44,7 @@ done
 python3 - "$OUT" "${RENDERERS[@]}" <<'EOF'
 import json, sys
 out, renderers = sys.argv[1], sys.argv[2:]
-print(f"{'renderer':12} {'mean ms':>8} {'p99 ms':>8} {'max ms':>8}  drawing path")
+print(f"{'renderer':12} {'mean ms':>8} {'p99 ms':>8} {'max ms':>8} {'cpu ms':>8}  drawing path")
 for name in renderers:
     with open(f"{out}/{name}.json") as f:
         runs = [b for b in json.load(f)["benchmarks"] if b.get("run_type") == "iteration"]
@@ -51,6 +52,6 @@ for name in renderers:
         print(f"{name:12} failed: {runs[0].get('error_message') if runs else 'no run'}")
         continue
     run = runs[0]
-    print(f"{name:12} {run['mean_ms']:8.1f} {run['p99_ms']:8.1f} {run['max_ms']:8.1f}  "
-          f"{run.get('label', '')}")
+    print(f"{name:12} {run['mean_ms']:8.1f} {run['p99_ms']:8.1f} {run['max_ms']:8.1f} "
+          f"{run['cpu_mean_ms']:8.1f}  {run.get('label', '')}")
 EOF
