@@ -36,7 +36,6 @@ bool g_installed = false;
 // Where log lines go: a console or a file or pipe the parent gave as
 // standard error, else the debugger output.
 HANDLE g_logHandle = INVALID_HANDLE_VALUE;
-bool g_logChosen = false;
 
 std::string SystemMessage(DWORD code) {
   wchar_t* text = nullptr;
@@ -56,14 +55,16 @@ bool Usable(HANDLE handle) {
          GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// Looked for again until one is found: a line logged before the program
+// attached to its console goes to the debugger output, later ones to the
+// console.
 HANDLE LogHandle() {
-  if (g_logChosen) return g_logHandle;
-  g_logChosen = true;
+  if (g_logHandle != INVALID_HANDLE_VALUE) return g_logHandle;
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
   if (!Usable(error) && GetConsoleWindow() != nullptr)
     error = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, 0, nullptr);
-  g_logHandle = Usable(error) ? error : INVALID_HANDLE_VALUE;
+  if (Usable(error)) g_logHandle = error;
   return g_logHandle;
 }
 
