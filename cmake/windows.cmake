@@ -50,10 +50,14 @@ target_compile_definitions(PkgConfig::LIBZIP INTERFACE ZIP_STATIC)
 # Every program keeps its own main(): none is renamed for SDL's WinMain.
 add_compile_definitions(SDL_MAIN_HANDLED)
 
-# The engine: its shared part, the platform layer (platform_windows.cpp)
-# and the SDL backend. The program itself is made by app/CMakeLists.txt.
+# The engine: its shared part, the platform layer (platform_windows.cpp),
+# the resource pack and the SDL backend; the scenarios and the program
+# driver the render benchmark shares. The program itself is made by
+# app/CMakeLists.txt.
 add_subdirectory(engine/common)
+add_subdirectory(engine/pack)
 add_subdirectory(engine/sdl)
+add_subdirectory(scenarios)
 
 # Every test program runs under Wine in the build folder's own prefix
 # (tests/windows/wine.sh). Set before any test target is made.
