@@ -94,6 +94,8 @@ test-valgrind: build
 # render benchmarks run in their own Xvfb (the OpenGL one needs GLX).
 BENCH_REPETITIONS ?= 3
 BENCH_RUN = $(BUILD)/bench/results
+# Room for the 2400 x 1920 window of the benchmark at a desktop scale of 2.
+RENDER_SCREEN = 2560x2048x24
 .PHONY: bench
 bench: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS) --target qp_bench qp_bench_render qp_bench_scene \
@@ -101,7 +103,7 @@ bench: deps $(BUILD)/CMakeCache.txt
 	@rm -rf $(BENCH_RUN) && mkdir -p $(BENCH_RUN)
 	@for b in core:qp_bench render:qp_bench_render scene:qp_bench_scene; do \
 	  name=$${b%%:*}; exe=$${b#*:}; echo "bench: $$exe"; \
-	  display=; [ $$name = render ] && display="bash scripts/with-xvfb.sh"; \
+	  display=; [ $$name = render ] && display="env XVFB_SCREEN=$(RENDER_SCREEN) bash scripts/with-xvfb.sh"; \
 	  $$display $(BUILD)/bench/$$exe --benchmark_repetitions=$(BENCH_REPETITIONS) \
 	    --benchmark_out=$(BENCH_RUN)/$$name.json --benchmark_out_format=json \
 	    >$(BENCH_RUN)/$$name.log 2>&1 || { cat $(BENCH_RUN)/$$name.log; exit 1; }; \
@@ -110,6 +112,19 @@ bench: deps $(BUILD)/CMakeCache.txt
 	@bash scripts/bench-process.sh $(BUILD) $(BENCH_RUN)/process.json
 	@python3 scripts/bench-check.py $(BENCH_RUN) bench/results/latest.json \
 	  --build-type "$$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' $(BUILD)/CMakeCache.txt)"
+
+# The CPU frame buffer's full-load frame of another commit against the
+# working tree, in one run: both built (build-compare/), run alternately
+# COMPARE_ROUNDS times each, both medians and their ratio printed
+# (scripts/bench-compare.py). COMPARE_BENCHMARK picks another render
+# benchmark.
+COMPARE_ROUNDS ?= 5
+COMPARE_BENCHMARK ?= BM_RenderFullLoadSoftware/skip_unchanged:0
+.PHONY: bench-compare
+bench-compare: deps
+	@[ -n "$(BASE)" ] || { echo "usage: make bench-compare BASE=<commit>"; exit 2; }
+	python3 scripts/bench-compare.py "$(BASE)" --rounds $(COMPARE_ROUNDS) \
+	  --benchmark "$(COMPARE_BENCHMARK)" --jobs $(JOBS)
 
 # The README's pictures, made by the scripted runner: docs/start.png and
 # docs/evolving.png.

@@ -9,6 +9,12 @@
 // The drawing paths:
 // - BM_RenderFullLoadSoftware: the CPU frame buffer on the offscreen video
 //   driver.
+// - BM_RenderFullLoadSoftwareScale2: the same in a real X window on a
+//   desktop of scale 2 (GDK_SCALE=2, as a user's desktop sets it): the
+//   window is 2400 x 1920 pixels, so every frame is also enlarged and sent
+//   to the X server. Run it under scripts/with-xvfb.sh with a screen of at
+//   least 2560 x 2048 (XVFB_SCREEN), or the window is fitted smaller and the
+//   benchmark fails.
 // - BM_RenderFullLoadAccelerated: SDL's OpenGL renderer in a real X window,
 //   asked for as a user would (SDL_RENDER_DRIVER=opengl). Run it under
 //   scripts/with-xvfb.sh: there the OpenGL is Mesa's llvmpipe, whose
@@ -64,6 +70,7 @@ class RenderRun : public FullLoadPlay {
   bool software = false;
   std::string renderer;
   std::string asked;  // the render driver asked for, if any
+  int windowWidth = 0, windowHeight = 0;
   TimedSeries renders, drawn;
   // The renders' CPU time inside the GPU driver, and the rest.
   FrameSamples driverCpu, ownCpu;
@@ -92,6 +99,7 @@ class RenderRun : public FullLoadPlay {
     if (!asked.empty() && renderer.rfind(asked + ",", 0) != 0 &&
         renderer.rfind(asked + " ", 0) != 0)
       Fail("SDL_RENDER_DRIVER " + asked + " gave " + renderer);
+    backend::WindowPixelSize(&windowWidth, &windowHeight);
     Engine->System_SetState(STATE_RENDER_FUNC, TimedRender);
   }
   bool MeasuredFrame() override {
@@ -127,6 +135,7 @@ struct PathSetup {
   backend::RendererChoice choice;
   const char* renderDriver;  // SDL_RENDER_DRIVER, as a user sets it; null: none
   bool cpuFrame;             // the path the run must end up on
+  int desktopScale = 0;      // GDK_SCALE for the run; 0: left as it is
 };
 
 void RunFullLoad(benchmark::State& state, const PathSetup& setup, bool skipUnchanged) {
@@ -139,8 +148,17 @@ void RunFullLoad(benchmark::State& state, const PathSetup& setup, bool skipUncha
   driving.skipUnchangedFrames = skipUnchanged;
   driving.seed = 7;
   if (setup.renderDriver) SDL_SetHint(SDL_HINT_RENDER_DRIVER, setup.renderDriver);
+  const char* gdkScale = std::getenv("GDK_SCALE");
+  const std::string userScale = gdkScale ? gdkScale : "";
+  if (setup.desktopScale > 0) setenv("GDK_SCALE", std::to_string(setup.desktopScale).c_str(), 1);
   ProgramDriver driver(driving);
   driver.Run(r);
+  if (setup.desktopScale > 0) {
+    if (gdkScale)
+      setenv("GDK_SCALE", userScale.c_str(), 1);
+    else
+      unsetenv("GDK_SCALE");
+  }
   if (setup.renderDriver) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
 
   std::string error = r.Error();
@@ -149,6 +167,12 @@ void RunFullLoad(benchmark::State& state, const PathSetup& setup, bool skipUncha
   if (error.empty() && !r.Finished()) error = "the frame loop ended early";
   if (error.empty() && r.software != setup.cpuFrame)
     error = "not on the asked drawing path: " + r.renderer;
+  if (error.empty() && setup.desktopScale > 0 &&
+      (r.windowWidth != static_cast<int>(MAP_WIDTH + PANEL_WIDTH) * setup.desktopScale ||
+       r.windowHeight != static_cast<int>(MAP_HEIGHT) * setup.desktopScale))
+    error = "the window is " + std::to_string(r.windowWidth) + " x " +
+            std::to_string(r.windowHeight) + " pixels, not the drawing area times " +
+            std::to_string(setup.desktopScale) + " (is the screen large enough?)";
   // A frame of 45 faint tours lights a good part of the map.
   if (error.empty() && r.litPixels < 10000)
     error = "the measured frames show no tours (" + std::to_string(r.litPixels) + " pixels lit)";
@@ -175,6 +199,14 @@ BENCHMARK(BM_RenderFullLoadSoftware)
     ->ArgName("skip_unchanged")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(MEASURED_FRAMES)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RenderFullLoadSoftwareScale2(benchmark::State& state) {
+  RunFullLoad(state, {"x11", backend::RendererChoice::Software, nullptr, true, 2}, false);
+}
+BENCHMARK(BM_RenderFullLoadSoftwareScale2)
     ->Iterations(MEASURED_FRAMES)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

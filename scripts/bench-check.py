@@ -52,6 +52,8 @@ FIGURES = [
      "mean_ms", "ms", 15.0),
     ("software render, p99", "render", "BM_RenderFullLoadSoftware/skip_unchanged:0",
      "p99_ms", "ms", None),
+    ("software render at desktop scale 2, whole frame", "render",
+     "BM_RenderFullLoadSoftwareScale2", "mean_ms", "ms", 8.0),
     ("as shipped (repeats skipped)", "render", "BM_RenderFullLoadSoftware/skip_unchanged:1",
      "mean_ms", "ms", None),
     ("as shipped, frames that draw", "render", "BM_RenderFullLoadSoftware/skip_unchanged:1",
@@ -75,6 +77,7 @@ LOAD_CHECKS = [
     ("core", "BM_Evolve/200", "candidates_min", 45, 45),
     ("core", "BM_DrawTours", "lines_per_call", 9000, 9000),
     ("render", SOFTWARE_RENDER, "drawn_share", 1, 1),
+    ("render", "BM_RenderFullLoadSoftwareScale2", "drawn_share", 1, 1),
     ("render", ACCELERATED_RENDER, "drawn_share", 1, 1),
 ]
 

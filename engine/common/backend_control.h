@@ -57,6 +57,10 @@ void SetRendererChoice(RendererChoice choice);
 bool UsesSoftwareFrame();
 // After System_Initiate: the renderer in use and why it was chosen, as logged.
 std::string RendererDescription();
+// After System_Initiate: the window's size in pixels (the drawing area times
+// the desktop's scale, unless the desktop was too small). False without a
+// window (headless).
+bool WindowPixelSize(int* width, int* height);
 
 // Directory in which packs and plain resource files are looked up. Empty:
 // the directory of the executable (the default).

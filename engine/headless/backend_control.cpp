@@ -15,6 +15,9 @@ bool UsesSoftwareFrame() {
 std::string RendererDescription() {
   return "none (headless: drawing is counted, not drawn)";
 }
+bool WindowPixelSize(int*, int*) {
+  return false;
+}
 
 int RunFrames(int count, bool* ended) {
   if (ended) *ended = false;

@@ -5,6 +5,7 @@
 
 #include "engine/common/shared_controls.h"
 #include "engine/sdl/backend.h"
+#include "engine/sdl/window.h"
 
 namespace backend {
 
@@ -19,6 +20,12 @@ bool UsesSoftwareFrame() {
 }
 std::string RendererDescription() {
   return TheBackend().renderer.Description();
+}
+bool WindowPixelSize(int* width, int* height) {
+  SDL_Window* window = TheBackend().window;
+  if (!window || !width || !height) return false;
+  WindowSizeInPixels(window, width, height);
+  return true;
 }
 
 int RunFrames(int count, bool* ended) {

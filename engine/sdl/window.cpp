@@ -27,19 +27,6 @@ SDL_Rect UsableDesktop() {
   return usable;
 }
 
-// The window's size in pixels, which differs from its size in points where
-// the desktop scales (Wayland). SDL before 2.26 cannot tell until a renderer
-// exists; its points are then taken as pixels, which only costs sharpness.
-#if SDL_VERSION_ATLEAST(2, 26, 0)
-void WindowSizeInPixels(SDL_Window* window, int* width, int* height) {
-  SDL_GetWindowSizeInPixels(window, width, height);
-}
-#else
-void WindowSizeInPixels(SDL_Window* window, int* width, int* height) {
-  SDL_GetWindowSize(window, width, height);
-}
-#endif
-
 void SetHints(const Backend& b) {
   if (!b.controls.videoDriver.empty())
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, b.controls.videoDriver.c_str(),
@@ -94,6 +81,18 @@ void TakePointer(Backend& b, bool headless) {
 }
 
 }  // namespace
+
+// SDL before 2.26 cannot tell pixels from points until a renderer exists;
+// its points are then taken as pixels, which only costs sharpness.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+void WindowSizeInPixels(SDL_Window* window, int* width, int* height) {
+  SDL_GetWindowSizeInPixels(window, width, height);
+}
+#else
+void WindowSizeInPixels(SDL_Window* window, int* width, int* height) {
+  SDL_GetWindowSize(window, width, height);
+}
+#endif
 
 void FitWindowToDesktop(int width, int height, int usableWidth, int usableHeight, int* outWidth,
                         int* outHeight) {

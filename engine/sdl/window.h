@@ -4,6 +4,7 @@
 #pragma once
 
 struct Backend;
+struct SDL_Window;
 
 // Opens the window for the engine's states, with the pointer's position and
 // presence as they are now. False with b.error set, and nothing left open,
@@ -11,6 +12,10 @@ struct Backend;
 bool OpenWindow(Backend& b);
 // Closes the window and the drawing path, and stops the video.
 void CloseWindow(Backend& b);
+
+// The window's size in pixels, which differs from its size in points where
+// the desktop scales (Wayland).
+void WindowSizeInPixels(SDL_Window* window, int* width, int* height);
 
 // The window's size for a drawing area on a desktop whose usable part is
 // given: the area itself when it fits with room for the window frame,

@@ -41,6 +41,8 @@ def good_results():
               mean_ms=9, p99_ms=11, cpu_mean_ms=8.5, drawn_share=1),
         bench("BM_RenderFullLoadSoftware/skip_unchanged:1/iterations:300/manual_time",
               mean_ms=3, drawn_mean_ms=9, drawn_share=0.33),
+        bench("BM_RenderFullLoadSoftwareScale2/iterations:300/manual_time", mean_ms=6,
+              cpu_mean_ms=5, drawn_share=1),
         bench("BM_RenderFullLoadAccelerated/iterations:100/manual_time", mean_ms=300,
               cpu_mean_ms=7, cpu_own_mean_ms=1.2, cpu_driver_mean_ms=5.8, drawn_share=1),
     ]
@@ -76,7 +78,7 @@ class BenchCheckTest(unittest.TestCase):
         code, output, record = self.run_checker(good_results())
         self.assertEqual(code, 0, output)
         budgeted = [f for f in record["figures"] if f["budget"] is not None]
-        self.assertEqual(len(budgeted), 9, output)
+        self.assertEqual(len(budgeted), 10, output)
         self.assertTrue(all(f["met"] for f in budgeted), output)
 
     def test_each_kind_of_bad_result_fails(self):
@@ -88,6 +90,9 @@ class BenchCheckTest(unittest.TestCase):
 
         def over_render(r):
             find(r, "render", "BM_RenderFullLoadSoftware/skip_unchanged:0")["mean_ms"] = 16
+
+        def over_scale2(r):
+            find(r, "render", "BM_RenderFullLoadSoftwareScale2")["mean_ms"] = 8.5
 
         def over_idle(r):
             r["process"]["idle_cpu"]["ratio"] = 1.4
@@ -124,7 +129,8 @@ class BenchCheckTest(unittest.TestCase):
                 find(r, "render", "BM_RenderFullLoadSoftware/skip_unchanged:0"))
 
         cases = [(over_evolve, "Evolve, 200 houses"), (over_p99, "p99"),
-                 (over_render, "software render"), (over_idle, "idle CPU ratio"),
+                 (over_render, "software render"), (over_scale2, "desktop scale 2"),
+                 (over_idle, "idle CPU ratio"),
                  (over_startup, "startup"), (over_memory, "peak memory"),
                  (errored, "broken"), (wrong_load, "houses = 150"),
                  (missing_figure, "Evolve, 200 houses"), (short_memory_run, "15 candidates"),
