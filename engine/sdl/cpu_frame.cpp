@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/sdl/line_blend.h"
+#include "engine/sdl/line_batch.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ class CpuFramePath : public DrawPath {
 
   void Lines(const LineSegment* lines, size_t count) override {
     FlushQuads();
-    BlendLines(pixels_, lines, count);
+    lineBatch_.Blend(pixels_, lines, count);
   }
 
   void Quads(SDL_Texture* texture, const SDL_Vertex* vertices, size_t quads) override {
@@ -151,6 +151,7 @@ class CpuFramePath : public DrawPath {
   bool sharesTexture_ = false;             // frame_ is frameTexture_'s own memory
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
   PixelFrame pixels_;
+  LineBatch lineBatch_;
   std::vector<int> indices_;
   bool quadsPending_ = false;
   bool presentedOnce_ = false;

@@ -61,39 +61,26 @@ struct Blender {
     opaque = a == 256;
     colour = c | 0xFF000000u;
   }
+  // Red and blue share one multiply: each channel's sum stays below 2^16
+  // (old * (256 - a) + colour * a <= 255 * 256), so they never mix.
+  uint32_t Over(uint32_t d) const {
+    return 0xFF000000u | ((((d & 0xFF00FFu) * inverse + rb) >> 8) & 0xFF00FFu) |
+           ((((d & 0x00FF00u) * inverse + g) >> 8) & 0x00FF00u);
+  }
 };
 
-// The inner loop. Everything it needs is a local, so the stores through `p`
-// cannot make the compiler reload it.
-template <bool OPAQUE>
-void Run(uint32_t* p, long long count, long long majorStride, long long minorStride,
-         long long remainder, long long twoMinor, long long twoMajor, const Blender& blend) {
-  const uint32_t rb = blend.rb, g = blend.g, inverse = blend.inverse, colour = blend.colour;
-  for (; count > 0; --count) {
-    if (OPAQUE) {
-      *p = colour;
-    } else {
-      const uint32_t d = *p;
-      *p = 0xFF000000u | ((((d & 0xFF00FFu) * inverse + rb) >> 8) & 0xFF00FFu) |
-           ((((d & 0x00FF00u) * inverse + g) >> 8) & 0x00FF00u);
-    }
-    p += majorStride;
-    remainder += twoMinor;
-    if (remainder >= twoMajor) {
-      remainder -= twoMajor;
-      p += minorStride;
-    }
-  }
+// The first step k whose minor offset floor((2 k minorLen + majorLen) /
+// (2 majorLen)) reaches m; past the end when it never does.
+long long FirstStepReaching(long long m, long long majorLen, long long minorLen) {
+  if (m <= 0) return 0;
+  if (minorLen == 0) return majorLen;
+  const long long numerator = 2 * majorLen * m - majorLen, denominator = 2 * minorLen;
+  return (numerator + denominator - 1) / denominator;
 }
 
-// A line reduced to its start and end pixels and its colour.
-struct PixelLine {
-  long long x0, y0, xe, ye;
-  uint32_t colour;
-};
+}  // namespace
 
-bool Prepare(float x1, float y1, float x2, float y2, uint32_t colour, PixelLine* out) {
-  if ((colour >> 24) == 0) return false;
+bool LineEnds(float x1, float y1, float x2, float y2, PixelLine* out) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
     return false;
   double ax = x1, ay = y1, bx = x2, by = y2;
@@ -105,61 +92,49 @@ bool Prepare(float x1, float y1, float x2, float y2, uint32_t colour, PixelLine*
   out->y0 = static_cast<long long>(std::floor(ay));
   out->xe = static_cast<long long>(std::floor(bx));
   out->ye = static_cast<long long>(std::floor(by));
-  if (out->x0 == out->xe && out->y0 == out->ye) return false;
-  out->colour = colour;
-  return true;
+  return !(out->x0 == out->xe && out->y0 == out->ye);
 }
 
-// The first step k whose minor offset floor((2 k minorLen + majorLen) /
-// (2 majorLen)) reaches m; past the end when it never does.
-long long FirstStepReaching(long long m, long long majorLen, long long minorLen) {
-  if (m <= 0) return 0;
-  if (minorLen == 0) return majorLen;
-  const long long numerator = 2 * majorLen * m - majorLen, denominator = 2 * minorLen;
-  return (numerator + denominator - 1) / denominator;
-}
-
-// Draws the line's pixels that lie in rows [rowLo, rowHi) of the frame.
 // Step k (0 <= k < the longer side, the end pixel left out) moves k along
 // the longer axis and floor((2 k minorLen + majorLen) / (2 majorLen)) along
 // the shorter one: Bresenham's rounding. The steps inside the frame are
-// worked out first, so the loop itself never checks bounds.
-template <bool OPAQUE>
-void Walk(const PixelFrame& f, const PixelLine& line, long long rowLo, long long rowHi,
-          const Blender& blend) {
+// worked out first, so the walk itself never checks bounds.
+bool ClipLine(const PixelFrame& f, const PixelLine& line, LineWalk* walk) {
+  if (!f.pixels || f.width <= 0 || f.height <= 0) return false;
   const long long dx = std::llabs(line.xe - line.x0), dy = std::llabs(line.ye - line.y0);
   const int sx = line.xe >= line.x0 ? 1 : -1, sy = line.ye >= line.y0 ? 1 : -1;
   const bool xMajor = dx >= dy;
   const long long majorLen = xMajor ? dx : dy, minorLen = xMajor ? dy : dx;
+  if (majorLen == 0) return false;
   const long long majorStart = xMajor ? line.x0 : line.y0;
   const long long minorStart = xMajor ? line.y0 : line.x0;
   const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
-  const long long majorLo = xMajor ? 0 : rowLo, majorHi = xMajor ? f.width : rowHi;
-  const long long minorLo = xMajor ? rowLo : 0, minorHi = xMajor ? rowHi : f.width;
+  const long long majorHi = xMajor ? f.width : f.height;
+  const long long minorHi = xMajor ? f.height : f.width;
 
   long long kFirst = 0, kLast = majorLen - 1;
-  // The major coordinate inside [majorLo, majorHi).
+  // The major coordinate inside [0, majorHi).
   if (majorStep > 0) {
-    kFirst = std::max(kFirst, majorLo - majorStart);
+    kFirst = std::max(kFirst, -majorStart);
     kLast = std::min(kLast, majorHi - 1 - majorStart);
   } else {
     kFirst = std::max(kFirst, majorStart - (majorHi - 1));
-    kLast = std::min(kLast, majorStart - majorLo);
+    kLast = std::min(kLast, majorStart);
   }
   // The minor offset inside the range that keeps the minor coordinate in
-  // [minorLo, minorHi).
+  // [0, minorHi).
   long long offsetLo, offsetHi;
   if (minorStep > 0) {
-    offsetLo = minorLo - minorStart;
+    offsetLo = -minorStart;
     offsetHi = minorHi - 1 - minorStart;
   } else {
     offsetLo = minorStart - (minorHi - 1);
-    offsetHi = minorStart - minorLo;
+    offsetHi = minorStart;
   }
-  if (offsetHi < 0) return;
+  if (offsetHi < 0) return false;
   kFirst = std::max(kFirst, FirstStepReaching(offsetLo, majorLen, minorLen));
   kLast = std::min(kLast, FirstStepReaching(offsetHi + 1, majorLen, minorLen) - 1);
-  if (kFirst > kLast) return;
+  if (kFirst > kLast) return false;
 
   const long long twoMajor = 2 * majorLen;
   const long long numerator = 2 * kFirst * minorLen + majorLen;
@@ -167,34 +142,31 @@ void Walk(const PixelFrame& f, const PixelLine& line, long long rowLo, long long
   const long long minor = minorStart + minorStep * (numerator / twoMajor);
   const long long px = xMajor ? major : minor, py = xMajor ? minor : major;
   const long long pitch = f.pitch;
-  Run<OPAQUE>(f.pixels + py * pitch + px, kLast - kFirst + 1,
-              xMajor ? majorStep : majorStep * pitch, xMajor ? minorStep * pitch : minorStep,
-              numerator % twoMajor, 2 * minorLen, twoMajor, blend);
+  walk->first = f.pixels + py * pitch + px;
+  walk->count = kLast - kFirst + 1;
+  walk->majorStep = xMajor ? majorStep : majorStep * pitch;
+  walk->minorStep = xMajor ? minorStep * pitch : minorStep;
+  walk->remainder = numerator % twoMajor;
+  walk->twoMinor = 2 * minorLen;
+  walk->twoMajor = twoMajor;
+  return true;
 }
 
-void Draw(const PixelFrame& f, const PixelLine& line, long long rowLo, long long rowHi) {
-  const Blender blend(line.colour);
-  if (blend.opaque)
-    Walk<true>(f, line, rowLo, rowHi, blend);
-  else
-    Walk<false>(f, line, rowLo, rowHi, blend);
+uint32_t BlendPixel(uint32_t under, uint32_t colour) {
+  const Blender blend(colour);
+  return blend.opaque ? blend.colour : blend.Over(under);
 }
-
-}  // namespace
 
 void BlendLine(const PixelFrame& frame, float x1, float y1, float x2, float y2, uint32_t colour) {
-  if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
+  if ((colour >> 24) == 0) return;
   PixelLine line;
-  if (Prepare(x1, y1, x2, y2, colour, &line)) Draw(frame, line, 0, frame.height);
-}
-
-void BlendLines(const PixelFrame& frame, const LineSegment* lines, size_t count) {
-  if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || !lines) return;
-  for (size_t i = 0; i < count; ++i) {
-    PixelLine line;
-    if (Prepare(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, lines[i].colour, &line))
-      Draw(frame, line, 0, frame.height);
-  }
+  LineWalk walk;
+  if (!LineEnds(x1, y1, x2, y2, &line) || !ClipLine(frame, line, &walk)) return;
+  const Blender blend(colour);
+  if (blend.opaque)
+    WalkLine(walk, [c = blend.colour](uint32_t* p) { *p = c; });
+  else
+    WalkLine(walk, [&blend](uint32_t* p) { *p = blend.Over(*p); });
 }
 
 void FillFrame(const PixelFrame& frame, uint32_t colour) {
