@@ -6,7 +6,10 @@
 //   call order, from Gfx_BeginScene (which drops anything recorded and not
 //   presented) to Gfx_EndScene. A quad names its texture by handle; a quad
 //   whose handle is unknown or already freed, or whose corners are not
-//   usable coordinates, is not recorded at all.
+//   usable coordinates, is not recorded at all. Nor is a quad whose four
+//   corners have alpha 0: quads blend by the corners' alpha, so it changes
+//   no pixel (the program keeps its faded-out logo in the scene, and
+//   drawing it cost the CPU frame buffer half a millisecond a frame).
 // - Replayed: at Gfx_EndScene, into the drawing path, runs of lines as one
 //   batch and runs of quads with the same texture as one batch, so the
 //   order of the calls is kept. A frame that records exactly what the frame
@@ -124,6 +127,8 @@ void FrameRenderer::Line(float x1, float y1, float x2, float y2, uint32_t colour
 void FrameRenderer::Quad(const hgeQuad& quad) {
   if (!path_) return;
   if (quad.texture != 0 && !textures_.Live(quad.texture)) return;
+  if (((quad.v[0].colour | quad.v[1].colour | quad.v[2].colour | quad.v[3].colour) >> 24) == 0)
+    return;
   QuadRecord record;
   record.texture = quad.texture;
   for (int i = 0; i < 4; ++i) {

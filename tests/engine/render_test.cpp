@@ -237,6 +237,45 @@ TEST_P(RenderTest, AFreedTextureStillDrawsTheQuadsQueuedBeforeTheFree) {
   ExpectColourNear(ReadBack()[11 * 1200 + 11], 0xFF000000u, 0, "the freed texture a frame later");
 }
 
+TEST_P(RenderTest, FullyTransparentQuadsAreNotDrawnAndChangeNoFrame) {
+  const std::string png = MakePng(2, 2, std::vector<uint32_t>(4, 0xFFFF0000u));
+  const HTEXTURE texture = engine->Texture_Load(png.data(), static_cast<uint32_t>(png.size()));
+  ASSERT_NE(texture, 0u);
+  enum { PLAIN, WITH_TRANSPARENT, WITH_ONE_CORNER } frame = PLAIN;
+  renderBody = [&] {
+    engine->Gfx_BeginScene();
+    engine->Gfx_Clear(0xFF204060u);
+    hgeQuad seen = QuadAt(10, 10, 2, 2, texture, 0xFFFFFFFFu);
+    engine->Gfx_RenderQuad(&seen);
+    if (frame != PLAIN) {
+      // Transparent at every corner, textured or not: nothing to see.
+      hgeQuad gone = QuadAt(100, 100, 50, 50, texture, 0x00FFFFFFu);
+      engine->Gfx_RenderQuad(&gone);
+      hgeQuad plain = QuadAt(200, 100, 50, 50, 0, 0x00FF0000u);
+      engine->Gfx_RenderQuad(&plain);
+    }
+    if (frame == WITH_ONE_CORNER) {
+      hgeQuad faint = QuadAt(300, 100, 50, 50, texture, 0x00FFFFFFu);
+      faint.v[2].colour = 0x01FFFFFFu;
+      engine->Gfx_RenderQuad(&faint);
+    }
+    engine->Gfx_EndScene();
+  };
+  ASSERT_EQ(Run(), 1);
+  const long long shown = backend::FramesShown();
+  frame = WITH_TRANSPARENT;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(backend::FramesShown(), shown) << "transparent quads made the frame count as changed";
+  const auto px = ReadBack();
+  ExpectColourNear(px[120 * 1200 + 120], 0xFF204060u, 0, "under the transparent textured quad");
+  ExpectColourNear(px[120 * 1200 + 220], 0xFF204060u, 0, "under the transparent plain quad");
+  ExpectColourNear(px[11 * 1200 + 11], 0xFFFF0000u, 2, "the visible quad");
+  frame = WITH_ONE_CORNER;
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(backend::FramesShown(), shown + 1) << "a quad with one corner of alpha 1 was dropped";
+  engine->Texture_Free(texture);
+}
+
 TEST_P(RenderTest, QuadsWithAbsurdCoordinatesAreSkipped) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   renderBody = [&] {
