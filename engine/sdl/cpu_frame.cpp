@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/sdl/line_batch.h"
+#include "engine/sdl/upscale.h"
 
 namespace {
 
@@ -102,15 +103,14 @@ class CpuFramePath : public DrawPath {
   void Show(bool) override {
     FlushQuads();
     presentedOnce_ = true;
+    if (sharesTexture_) SDL_UnlockTexture(frameTexture_);
     // Nothing to show while minimised or hidden: skip the upload.
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
-      if (sharesTexture_) SDL_UnlockTexture(frameTexture_);
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    if (scaleMode_ == SDL_ScaleModeNearest && UpscaleIntoWindow()) {
+      SDL_RenderPresent(windowRenderer_);
       return;
     }
-    if (sharesTexture_)
-      SDL_UnlockTexture(frameTexture_);
-    else
-      SDL_UpdateTexture(frameTexture_, nullptr, frame_->pixels, frame_->pitch);
+    if (!sharesTexture_) SDL_UpdateTexture(frameTexture_, nullptr, frame_->pixels, frame_->pitch);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(windowRenderer_, &outW, &outH);
     if (outW != pixels_.width || outH != pixels_.height) {
@@ -136,6 +136,25 @@ class CpuFramePath : public DrawPath {
   }
 
  private:
+  // When the window is the frame's size times a whole factor, the frame goes
+  // straight into the window's surface, which is what SDL's software
+  // renderer draws into and shows: no scaling blit, and no clearing first,
+  // as the frame covers the window. False, drawing nothing, otherwise.
+  bool UpscaleIntoWindow() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !surface->format) return false;
+    // XRGB and ARGB share one layout, and the frame is opaque.
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    const int factor = surface->w / pixels_.width;
+    if (factor < 1 || surface->w != factor * pixels_.width || surface->h != factor * pixels_.height)
+      return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    UpscaleFrame(pixels_, factor, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+  }
+
   // SDL's software renderer queues quads; they must land before lines are
   // blended over them.
   void FlushQuads() {
