@@ -91,7 +91,8 @@ test-valgrind: build
 # Benchmarks with budgets (bench/README.md) on the Release build: runs them
 # all, prints a short table, writes bench/results/latest.json and fails when
 # a budget is missed. Figures are medians of BENCH_REPETITIONS runs. The
-# render benchmarks run in their own Xvfb (the OpenGL one needs GLX).
+# render benchmarks run in their own Xvfb (the OpenGL one needs GLX, the
+# one at desktop scale 2 a screen that holds its 2400 x 1920 window).
 BENCH_REPETITIONS ?= 3
 BENCH_RUN = $(BUILD)/bench/results
 # Room for the 2400 x 1920 window of the benchmark at a desktop scale of 2.

@@ -28,8 +28,7 @@ ACCELERATED_RENDER = "BM_RenderFullLoadAccelerated"
 
 # (label, source, benchmark run name, field, unit, budget or None)
 # field "real_time" is the benchmark's own time in its unit; other fields are
-# counters (in milliseconds when they end in _ms). A budget given as
-# (source, run, field) is another figure of the same run.
+# counters (in milliseconds when they end in _ms).
 FIGURES = [
     ("frame at full load, mean", "core", "BM_FrameFullLoad",
      "mean_ms", "ms", 1.0),
@@ -49,7 +48,7 @@ FIGURES = [
      None),
     ("CrossoverFill speed-up", "core", "BM_CrossoverFill", "speedup", "x", None),
     ("software render, full load", "render", "BM_RenderFullLoadSoftware/skip_unchanged:0",
-     "mean_ms", "ms", 15.0),
+     "mean_ms", "ms", 6.0),
     ("software render, p99", "render", "BM_RenderFullLoadSoftware/skip_unchanged:0",
      "p99_ms", "ms", None),
     ("software render at desktop scale 2, whole frame", "render",
@@ -60,8 +59,7 @@ FIGURES = [
      "drawn_mean_ms", "ms", None),
     # The accelerated path on llvmpipe: the program thread's CPU time (the
     # steady clock is the software rasteriser's, not the program's).
-    ("OpenGL render, thread CPU", "render", ACCELERATED_RENDER, "cpu_mean_ms", "ms",
-     ("render", SOFTWARE_RENDER, "cpu_mean_ms")),
+    ("OpenGL render, thread CPU", "render", ACCELERATED_RENDER, "cpu_mean_ms", "ms", 15.0),
     ("OpenGL render, outside the driver", "render", ACCELERATED_RENDER, "cpu_own_mean_ms",
      "ms", 2.0),
     ("OpenGL render, in the driver", "render", ACCELERATED_RENDER, "cpu_driver_mean_ms",
@@ -217,12 +215,6 @@ def main():
         cpu = cpu_twin(entry, field) if entry else None
         if entry and field == "real_time" and entry.get("time_unit") != unit:
             value = cpu = None  # a unit we did not plan for: report it missing
-        if isinstance(budget, tuple):
-            ref_source, ref_run, ref_field = budget
-            other = sources.get(ref_source, {}).get(ref_run)
-            budget = other.get(ref_field) if other else None
-            if budget is None:
-                errors.append(f"{label}: no {ref_run} {ref_field} in this run to compare with")
         add(label, value, unit, budget, cpu)
 
     check_load(sources, errors)

@@ -1,7 +1,7 @@
 // The frame enlarged by a whole factor for a window of that many times its
 // size (a desktop at scale 2): every frame pixel becomes a factor x factor
-// square, as SDL's nearest-neighbour scaling makes it, at a third of its
-// cost (bench/README.md).
+// square, as SDL's nearest-neighbour scaling makes it, in a third of the
+// time of SDL's per-pixel stretch (measured in bench/README.md).
 #pragma once
 
 #include <cstdint>

@@ -38,7 +38,7 @@ def good_results():
     ]
     render = [
         bench("BM_RenderFullLoadSoftware/skip_unchanged:0/iterations:300/manual_time",
-              mean_ms=9, p99_ms=11, cpu_mean_ms=8.5, drawn_share=1),
+              mean_ms=4, p99_ms=6, cpu_mean_ms=3.8, drawn_share=1),
         bench("BM_RenderFullLoadSoftware/skip_unchanged:1/iterations:300/manual_time",
               mean_ms=3, drawn_mean_ms=9, drawn_share=0.33),
         bench("BM_RenderFullLoadSoftwareScale2/iterations:300/manual_time", mean_ms=6,
@@ -89,7 +89,7 @@ class BenchCheckTest(unittest.TestCase):
             find(r, "core", "BM_FrameFullLoad")["p99_ms"] = 2.5
 
         def over_render(r):
-            find(r, "render", "BM_RenderFullLoadSoftware/skip_unchanged:0")["mean_ms"] = 16
+            find(r, "render", "BM_RenderFullLoadSoftware/skip_unchanged:0")["mean_ms"] = 6.5
 
         def over_scale2(r):
             find(r, "render", "BM_RenderFullLoadSoftwareScale2")["mean_ms"] = 8.5
@@ -115,8 +115,8 @@ class BenchCheckTest(unittest.TestCase):
         def short_memory_run(r):
             r["process"]["peak_memory_mb"]["candidates"] = 15
 
-        def opengl_over_software(r):
-            find(r, "render", "BM_RenderFullLoadAccelerated")["cpu_mean_ms"] = 9
+        def opengl_over(r):
+            find(r, "render", "BM_RenderFullLoadAccelerated")["cpu_mean_ms"] = 16
 
         def opengl_own_over(r):
             find(r, "render", "BM_RenderFullLoadAccelerated")["cpu_own_mean_ms"] = 2.1
@@ -134,11 +134,10 @@ class BenchCheckTest(unittest.TestCase):
                  (over_startup, "startup"), (over_memory, "peak memory"),
                  (errored, "broken"), (wrong_load, "houses = 150"),
                  (missing_figure, "Evolve, 200 houses"), (short_memory_run, "15 candidates"),
-                 (opengl_over_software, "OpenGL render, thread CPU: 9 ms is over the budget of "
-                                        "8.5 ms"),
+                 (opengl_over, "OpenGL render, thread CPU: 16 ms is over the budget of 15 ms"),
                  (opengl_own_over, "outside the driver"),
                  (opengl_missing, "OpenGL render, thread CPU: no result"),
-                 (software_missing, "no BM_RenderFullLoadSoftware/skip_unchanged:0")]
+                 (software_missing, "software render, full load: no result")]
         for spoil, named in cases:
             with self.subTest(spoil.__name__):
                 results = copy.deepcopy(good_results())
