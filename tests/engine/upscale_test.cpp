@@ -33,12 +33,17 @@ std::vector<uint32_t> SdlScaled(std::vector<uint32_t> pixels, int w, int h, int 
 
 TEST(UpscaleFrame, GivesSdlsNearestNeighbourPixelsAndTouchesNothingElse) {
   std::mt19937 random(7);
+  // Window rows 16-byte aligned or not: the doubling takes a faster way
+  // when they are.
   const struct {
-    int w, h, factor;
-  } cases[] = {{1, 1, 1}, {13, 7, 1}, {13, 7, 2}, {40, 31, 2}, {17, 9, 3}, {8, 5, 4}, {1200, 4, 2}};
+    int w, h, factor, outPad;
+  } cases[] = {{1, 1, 1, 3},   {13, 7, 1, 3},   {13, 7, 2, 3},  {13, 7, 2, 2},
+               {40, 31, 2, 3}, {40, 31, 2, 4},  {1, 3, 2, 2},   {17, 9, 3, 3},
+               {8, 5, 4, 3},   {1200, 4, 2, 3}, {1200, 4, 2, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " times " +
-                 std::to_string(c.factor));
+                 std::to_string(c.factor) + ", window rows " + std::to_string(c.outPad) +
+                 " pixels wider");
     // The frame has a wider pitch than its width; what lies beyond is not
     // the frame's.
     const int pitch = c.w + 5;
@@ -46,7 +51,7 @@ TEST(UpscaleFrame, GivesSdlsNearestNeighbourPixelsAndTouchesNothingElse) {
     for (uint32_t& p : frame) p = random() | 0xFF000000u;
     for (int y = 0; y < c.h; ++y)
       visible.insert(visible.end(), frame.begin() + y * pitch, frame.begin() + y * pitch + c.w);
-    const int outW = c.w * c.factor, outH = c.h * c.factor, outPitch = outW + 3;
+    const int outW = c.w * c.factor, outH = c.h * c.factor, outPitch = outW + c.outPad;
     const uint32_t margin = 0x12345678u;
     std::vector<uint32_t> out(static_cast<size_t>(outPitch) * outH, margin);
     UpscaleFrame(PixelFrame{frame.data(), c.w, c.h, pitch}, c.factor, out.data(), outPitch);
