@@ -1,7 +1,8 @@
 // The frame enlarged by a whole factor for a window of that many times its
 // size (a desktop at scale 2): every frame pixel becomes a factor x factor
-// square, as SDL's nearest-neighbour scaling makes it, in a third of the
-// time of SDL's per-pixel stretch (measured in bench/README.md).
+// square, as SDL's nearest-neighbour scaling makes it, without SDL's
+// per-pixel stretch and its clear of the whole window first (the frame at
+// scale 2 took a third of its time after this, bench/README.md).
 #pragma once
 
 #include <cstdint>
