@@ -46,10 +46,11 @@ def commit_of(rev):
 
 
 def export(commit, folder):
-    """The commit's files in folder, unless they are there already."""
+    """The commit's files in folder, unless they are there already. True
+    when they were written anew."""
     stamp = os.path.join(folder, ".commit")
     if os.path.exists(stamp) and open(stamp).read().strip() == commit:
-        return
+        return False
     if os.path.exists(folder):
         subprocess.run(["rm", "-rf", folder], check=True)
     os.makedirs(folder)
@@ -59,6 +60,7 @@ def export(commit, folder):
         sys.exit(f"bench-compare: git archive {commit} failed")
     with open(stamp, "w") as f:
         f.write(commit + "\n")
+    return True
 
 
 def build(source, folder, jobs):
@@ -114,7 +116,11 @@ def main():
 
     commit = commit_of(args.base)
     work = os.path.join(ROOT, "build-compare")
-    export(commit, os.path.join(work, "base-source"))
+    # Another commit's files carry their commit's times, which may be older
+    # than the build of the last one: CMake would not see that its lists
+    # changed, so that build starts again from nothing.
+    if export(commit, os.path.join(work, "base-source")):
+        subprocess.run(["rm", "-rf", os.path.join(work, "base")], check=True)
     base_exe = build(os.path.join(work, "base-source"), os.path.join(work, "base"), args.jobs)
     new_exe = build(ROOT, os.path.join(work, "new"), args.jobs)
 
