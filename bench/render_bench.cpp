@@ -150,15 +150,13 @@ void RunFullLoad(benchmark::State& state, const PathSetup& setup, bool skipUncha
   if (setup.renderDriver) SDL_SetHint(SDL_HINT_RENDER_DRIVER, setup.renderDriver);
   const char* gdkScale = std::getenv("GDK_SCALE");
   const std::string userScale = gdkScale ? gdkScale : "";
-  if (setup.desktopScale > 0) setenv("GDK_SCALE", std::to_string(setup.desktopScale).c_str(), 1);
+  // SDL's setenv builds on every platform (MinGW has no POSIX setenv); an
+  // empty GDK_SCALE reads as none, like an unset one.
+  if (setup.desktopScale > 0)
+    SDL_setenv("GDK_SCALE", std::to_string(setup.desktopScale).c_str(), 1);
   ProgramDriver driver(driving);
   driver.Run(r);
-  if (setup.desktopScale > 0) {
-    if (gdkScale)
-      setenv("GDK_SCALE", userScale.c_str(), 1);
-    else
-      unsetenv("GDK_SCALE");
-  }
+  if (setup.desktopScale > 0) SDL_setenv("GDK_SCALE", userScale.c_str(), 1);
   if (setup.renderDriver) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
 
   std::string error = r.Error();
