@@ -3,9 +3,12 @@
 // the hooks, between frames.
 #include "scenarios/program_driver.h"
 
+#include <string>
+
 #include "app/config.h"
 #include "app/frame.h"
 #include "app/program.h"
+#include "solver/world.h"
 #include "util/random.h"
 
 namespace {
@@ -110,6 +113,18 @@ int ProgramDriver::HouseCount() {
 
 int ProgramDriver::CandidateCount() {
   return CountOf("qpath");
+}
+
+bool ProgramDriver::FirstLabelCentre(float* x, float* y) {
+  if (CandidateCount() < 1) return false;
+  const TARN_OBJECT* object = MainScene->GetResult(0);
+  const auto* entry = object ? static_cast<const QPATHDATA*>(object->owner) : nullptr;
+  const TARNGUI_ITEM* item =
+      entry ? CandidatePanel.FindItem(std::to_string(entry->id).c_str()) : nullptr;
+  if (!item) return false;
+  *x = CandidatePanel.x + (item->bounds.x1 + item->bounds.x2) * 0.5f;
+  *y = CandidatePanel.y + (item->bounds.y1 + item->bounds.y2) * 0.5f;
+  return true;
 }
 
 void ProgramDriver::MeasureToursOnly(bool on) {

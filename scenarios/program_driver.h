@@ -83,6 +83,9 @@ class ProgramDriver {
   // Houses and candidates in the program's scene.
   static int HouseCount();
   static int CandidateCount();
+  // The centre of the first result's label in the side panel, where a
+  // pointer rests to show that tour alone; false if no label shows.
+  static bool FirstLabelCentre(float* x, float* y);
   // The frames that only build a scene up measure the tours, as FrameRender
   // does (the evolution step ranks by those lengths), but draw nothing;
   // false puts FrameRender back.

@@ -70,19 +70,6 @@ std::string PictureHash(const std::vector<uint32_t>& pixels, int width, int heig
   return text;
 }
 
-// The centre of the first candidate's label in the side panel.
-bool LabelCentre(float* x, float* y) {
-  if (ProgramDriver::CandidateCount() < 1) return false;
-  const TARN_OBJECT* object = MainScene->GetResult(0);
-  const auto* entry = object ? static_cast<const QPATHDATA*>(object->owner) : nullptr;
-  const TARNGUI_ITEM* item =
-      entry ? CandidatePanel.FindItem(std::to_string(entry->id).c_str()) : nullptr;
-  if (!item) return false;
-  *x = CandidatePanel.x + (item->bounds.x1 + item->bounds.x2) * 0.5f;
-  *y = CandidatePanel.y + (item->bounds.y1 + item->bounds.y2) * 0.5f;
-  return true;
-}
-
 struct Kept {
   std::string hash;
   int width = 0, height = 0;
@@ -134,7 +121,7 @@ class Session : public ProgramDriver::Play {
         if (heldFrames_ == 61) {
           backend::InjectKey(KEY_F, false);
           float x = 0, y = 0;
-          if (!LabelCentre(&x, &y)) {
+          if (!ProgramDriver::FirstLabelCentre(&x, &y)) {
             Fail("no candidate label to rest on");
             break;
           }

@@ -50,19 +50,6 @@ struct Pictures {
   std::string renderer, error;
 };
 
-// The centre of a candidate's label in the side panel; false if none shows.
-bool LabelCentre(float* x, float* y) {
-  if (ProgramDriver::CandidateCount() < 1) return false;
-  const TARN_OBJECT* object = MainScene->GetResult(0);
-  const auto* entry = object ? static_cast<const QPATHDATA*>(object->owner) : nullptr;
-  const TARNGUI_ITEM* item =
-      entry ? CandidatePanel.FindItem(std::to_string(entry->id).c_str()) : nullptr;
-  if (!item) return false;
-  *x = CandidatePanel.x + (item->bounds.x1 + item->bounds.x2) * 0.5f;
-  *y = CandidatePanel.y + (item->bounds.y1 + item->bounds.y2) * 0.5f;
-  return true;
-}
-
 // One run of the program, driven through its frames by injected input.
 class Session : public ProgramDriver::Play {
  public:
@@ -130,7 +117,7 @@ class Session : public ProgramDriver::Play {
         }
         Keep(&out_->fullLoad);
         float x, y;
-        if (!LabelCentre(&x, &y)) {
+        if (!ProgramDriver::FirstLabelCentre(&x, &y)) {
           Fail("no candidate label to rest on");
           break;
         }
