@@ -10,7 +10,7 @@
 // within a frame and the program shuts down as after a window close. While a
 // message box holds the thread nothing sees the flag, so the handler, which
 // Windows runs on a thread of its own, ends the process itself if it still
-// runs a second later, with exit code 0 and one log line. When the console
+// runs 5 s later, with exit code 0 and one log line. When the console
 // is closed Windows ends the process as soon as the handler returns, so the
 // handler waits for the shut-down instead.
 #include "engine/sdl/platform_windows.h"
